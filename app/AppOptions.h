@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  int frames = -1;          // -1: run until closed (a window) or 600 frames (headless)
+  double seconds = -1;      // -1: not set
+  double fixedStep = 0;     // 0: real time
+  std::string contentDir;   // empty: the built-in default pack
+  std::string scene;        // empty: the first scene of the game
+  std::string dataDir;      // empty: the user's data folder for the game
+  std::string script;       // scripted input file
+  std::string screenshot;   // PNG of the last frame
+  int screenshotEvery = 0;  // with screenshotDir: every K-th frame
+  std::string screenshotDir;
+  std::string contentServer;
+  std::optional<unsigned> seed;
+};
+
+struct ParseResult {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

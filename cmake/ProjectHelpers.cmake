@@ -1,0 +1,58 @@
+# Helpers shared by every folder.
+#
+# Component classes register themselves with the type registry from static
+# initialisers, so project libraries are linked whole into executables:
+# otherwise the linker drops object files that nothing names directly.
+
+# project_library(NAME SOURCES... [DEPS libs...])
+#   A static library of this project. NAME is also usable as NAME::whole,
+#   an interface target that links it whole (with its deps).
+function(project_library name)
+  cmake_parse_arguments(PL "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${PL_SOURCES} ${PL_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(PL_DEPS)
+    target_link_libraries(${name} PUBLIC ${PL_DEPS})
+  endif()
+  if(PL_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${PL_PRIVATE_DEPS})
+  endif()
+  add_library(${name}_whole INTERFACE)
+  target_link_libraries(${name}_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  add_library(${name}::whole ALIAS ${name}_whole)
+endfunction()
+
+# project_test(NAME SOURCES... LIBS libs...)
+#   A GoogleTest executable registered with CTest, each test case its own
+#   CTest entry so that `ctest -j` spreads them over the cores.
+function(project_test name)
+  cmake_parse_arguments(PT "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${PT_SOURCES} ${PT_UNPARSED_ARGUMENTS})
+  set(whole_libs)
+  foreach(lib ${PT_LIBS})
+    if(TARGET ${lib}_whole)
+      list(APPEND whole_libs ${lib}::whole)
+    else()
+      list(APPEND whole_libs ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${whole_libs} test_support GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt,
+# so that new subsystems join the build by existing.
+function(add_present_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

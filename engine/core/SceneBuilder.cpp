@@ -1,0 +1,583 @@
+// Scene and template files: JSON object trees with per-component settings.
+//
+//   {"objects": [
+//     {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+//      "components": [{"type": "Camera", "halfHeight": 384}]},
+//     {"name": "menu", "template": "MENU-WIN", "position": [0, 0, 0],
+//      "overrides": [{"path": "button-next", "type": "Button", "message": "GO"}]},
+//     {"name": "door", "id": "door-1", "active": false, "rotation": [0, 0, 90],
+//      "children": [...]}
+//   ]}
+//
+// A template file holds one object: {"object": {...}}. Object references in
+// settings name an "id" or a path of the same file, else an active object of
+// the world by name. Errors name the file and the JSON pointer of the value.
+#include <deque>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/DispatchGuard.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+std::string escapePointer(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+class SceneBuilder : public ReadContext {
+ public:
+  SceneBuilder(World& world, std::string label) : world_(world), label_(std::move(label)) {}
+
+  struct Scope {
+    std::map<std::string, Object*> ids;
+    std::vector<Object*> roots;
+    Scope* parent = nullptr;
+  };
+
+  void error(const std::string& pointer, const std::string& text) {
+    log::error(currentLabel_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + text);
+  }
+
+  std::vector<Object*> buildDocument(const Json& doc, Object* parent, bool asTemplate) {
+    currentLabel_ = label_;
+    Scope* scope = newScope(nullptr);
+    std::vector<Object*> roots;
+    if (!doc.is_object()) {
+      error("", "expected a JSON object with \"objects\"");
+      return roots;
+    }
+    if (doc.contains("objects")) {
+      const Json& list = doc["objects"];
+      if (!list.is_array()) {
+        error("/objects", "expected a list");
+      } else {
+        for (size_t i = 0; i < list.size(); ++i)
+          if (Object* o = buildObject(list[i], "/objects/" + std::to_string(i), parent, *scope)) roots.push_back(o);
+      }
+    } else if (doc.contains("object")) {
+      if (Object* o = buildObject(doc["object"], "/object", parent, *scope)) roots.push_back(o);
+    } else if (asTemplate && (doc.contains("name") || doc.contains("components"))) {
+      if (Object* o = buildObject(doc, "", parent, *scope)) roots.push_back(o);
+    } else {
+      error("", "expected \"objects\" (a scene) or \"object\" (a template)");
+    }
+    scope->roots = roots;
+    return roots;
+  }
+
+  // Runs every deferred object reference once the whole tree exists.
+  void resolve() {
+    for (auto& f : fixups_) {
+      Object* o = lookup(f.ref, *f.scope);
+      if (!o) {
+        log::error(f.label + ": " + f.pointer + ": no object \"" + describe(f.ref) + "\"");
+      }
+      f.assign(o);
+    }
+    fixups_.clear();
+  }
+
+  void deferObject(const Json& ref, std::string pointer, std::function<void(Object*)> assign) override {
+    fixups_.push_back({ref, std::move(pointer), currentLabel_, currentScope_, std::move(assign)});
+  }
+
+ private:
+  struct Fixup {
+    Json ref;
+    std::string pointer;
+    std::string label;
+    Scope* scope;
+    std::function<void(Object*)> assign;
+  };
+
+  Scope* newScope(Scope* parent) {
+    scopes_.emplace_back();
+    scopes_.back().parent = parent;
+    currentScope_ = &scopes_.back();
+    return currentScope_;
+  }
+
+  static std::string describe(const Json& ref) {
+    return ref.is_string() ? ref.get<std::string>() : ref.dump();
+  }
+
+  Object* lookup(const Json& ref, Scope& scope) {
+    if (ref.is_object()) {
+      uint64_t id = ref["instance"].get<uint64_t>();
+      for (Object* r : world_.roots()) {
+        if (Object* o = findById(r, id)) return o;
+      }
+      return nullptr;
+    }
+    std::string name = ref.get<std::string>();
+    for (Scope* s = &scope; s; s = s->parent) {
+      auto it = s->ids.find(name);
+      if (it != s->ids.end() && !it->second->destroyed()) return it->second;
+      // A path from the scope's roots: "menu/button-ok".
+      auto slash = name.find('/');
+      for (Object* r : s->roots) {
+        if (r->destroyed()) continue;
+        if (slash == std::string::npos) {
+          if (r->name() == name) return r;
+          if (Object* o = r->find(name)) return o;
+        } else if (r->name() == name.substr(0, slash)) {
+          if (Object* o = r->find(name.substr(slash + 1))) return o;
+        }
+      }
+    }
+    return world_.find(name);
+  }
+
+  static Object* findById(Object* o, uint64_t id) {
+    if (o->id() == id) return o;
+    for (Object* c : o->children())
+      if (Object* f = findById(c, id)) return f;
+    return nullptr;
+  }
+
+  bool readVec3(const Json& j, const std::string& ptr, Vec3& out) {
+    std::string err;
+    ReadContext& self = *this;
+    if (!ValueTraits<Vec3>::read(out, j, self, ptr, err)) {
+      error(ptr, err);
+      return false;
+    }
+    return true;
+  }
+
+  void applyObjectFields(Object* o, const Json& j, const std::string& ptr, Scope& scope) {
+    if (j.contains("name")) {
+      if (j["name"].is_string()) o->setName(j["name"].get<std::string>());
+      else error(ptr + "/name", "expected a text");
+    }
+    if (j.contains("tag")) {
+      if (j["tag"].is_string()) o->setTag(j["tag"].get<std::string>());
+      else error(ptr + "/tag", "expected a text");
+    }
+    if (j.contains("layer")) {
+      if (j["layer"].is_number_integer()) o->setLayer(j["layer"].get<int>());
+      else error(ptr + "/layer", "expected a whole number");
+    }
+    if (j.contains("active")) {
+      if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
+      else error(ptr + "/active", "expected true or false");
+    }
+    if (j.contains("id")) {
+      if (j["id"].is_string()) scope.ids[j["id"].get<std::string>()] = o;
+      else error(ptr + "/id", "expected a text");
+    }
+    Vec3 v;
+    if (j.contains("position") && readVec3(j["position"], ptr + "/position", v)) o->setLocalPosition(v);
+    if (j.contains("scale") && readVec3(j["scale"], ptr + "/scale", v)) o->setLocalScale(v);
+    if (j.contains("rotation")) {
+      Quat q;
+      std::string err;
+      if (ValueTraits<Quat>::read(q, j["rotation"], *this, ptr + "/rotation", err)) o->setLocalRotation(q);
+      else error(ptr + "/rotation", err);
+    }
+  }
+
+  void readSettings(Component* c, const Json& j, const std::string& ptr) {
+    const TypeInfo& info = c->typeInfo();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      std::string sp = ptr + "/" + escapePointer(key);
+      if (key == "enabled") {
+        if (it->is_boolean()) c->setEnabled(it->get<bool>());
+        else error(sp, "expected true or false");
+        continue;
+      }
+      const SettingDesc* d = info.findSetting(key);
+      if (!d) {
+        error(sp, "unknown setting \"" + key + "\" of " + info.name());
+        continue;
+      }
+      std::string err;
+      if (!d->read(*c, *it, *this, sp, err)) error(sp, err);
+    }
+  }
+
+  void buildComponents(Object* o, const Json& list, const std::string& ptr, bool mergeByType) {
+    if (!list.is_array()) {
+      error(ptr, "expected a list");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& cj = list[i];
+      std::string cp = ptr + "/" + std::to_string(i);
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        error(cp, "expected a component {\"type\": <name>, ...}");
+        continue;
+      }
+      std::string type = cj["type"].get<std::string>();
+      const TypeInfo* info = TypeRegistry::instance().find(type);
+      if (!info || !info->creatable()) {
+        error(cp + "/type", "unknown component type \"" + type + "\"");
+        continue;
+      }
+      Component* c = nullptr;
+      if (mergeByType) {
+        for (auto& existing : o->components())
+          if (!existing->removed() && &existing->typeInfo() == info) {
+            c = existing.get();
+            break;
+          }
+      }
+      if (!c) c = o->addComponent(type);
+      if (c) readSettings(c, cj, cp);
+    }
+  }
+
+  Object* buildObject(const Json& j, const std::string& ptr, Object* parent, Scope& scope) {
+    if (!j.is_object()) {
+      error(ptr, "expected an object");
+      return nullptr;
+    }
+    Object* o = nullptr;
+    if (j.contains("template")) {
+      if (!j["template"].is_string()) {
+        error(ptr + "/template", "expected a template name");
+        return nullptr;
+      }
+      o = buildTemplate(j["template"].get<std::string>(), ptr + "/template", parent, scope);
+      if (!o) return nullptr;
+    } else {
+      std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "object";
+      o = world_.createObject(name, parent);
+    }
+    Scope* saved = currentScope_;
+    currentScope_ = &scope;
+    applyObjectFields(o, j, ptr, scope);
+    if (j.contains("components")) buildComponents(o, j["components"], ptr + "/components", j.contains("template"));
+    if (j.contains("overrides")) applyOverrides(o, j["overrides"], ptr + "/overrides");
+    if (j.contains("children")) {
+      const Json& kids = j["children"];
+      if (!kids.is_array()) error(ptr + "/children", "expected a list");
+      else
+        for (size_t i = 0; i < kids.size(); ++i) buildObject(kids[i], ptr + "/children/" + std::to_string(i), o, scope);
+    }
+    currentScope_ = saved;
+    return o;
+  }
+
+  void applyOverrides(Object* o, const Json& list, const std::string& ptr) {
+    if (!list.is_array()) {
+      error(ptr, "expected a list");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Json& e = list[i];
+      std::string ep = ptr + "/" + std::to_string(i);
+      if (!e.is_object()) {
+        error(ep, "expected an object");
+        continue;
+      }
+      Object* target = o;
+      if (e.contains("path")) {
+        if (!e["path"].is_string()) {
+          error(ep + "/path", "expected a text");
+          continue;
+        }
+        target = o->find(e["path"].get<std::string>());
+        if (!target) {
+          error(ep + "/path", "no child \"" + e["path"].get<std::string>() + "\"");
+          continue;
+        }
+      }
+      if (e.contains("type")) {
+        Json settings = e;
+        settings.erase("path");
+        buildComponents(target, Json::array({settings}), ep + "/settings", true);
+      } else {
+        Json fields = e;
+        fields.erase("path");
+        applyObjectFields(target, fields, ep, *currentScope_);
+      }
+    }
+  }
+
+  Object* buildTemplate(const std::string& name, const std::string& ptr, Object* parent, Scope& outer) {
+    if (depth_ > 16) {
+      error(ptr, "templates nested too deep (\"" + name + "\" includes itself?)");
+      return nullptr;
+    }
+    auto doc = world_.templateJson(name);
+    if (!doc) {
+      error(ptr, "no template \"" + name + "\"");
+      return nullptr;
+    }
+    const Json* root = nullptr;
+    std::string rootPtr;
+    if (doc->is_object() && doc->contains("object")) {
+      root = &(*doc)["object"];
+      rootPtr = "/object";
+    } else if (doc->is_object() && doc->contains("objects") && (*doc)["objects"].is_array() &&
+               (*doc)["objects"].size() == 1) {
+      root = &(*doc)["objects"][0];
+      rootPtr = "/objects/0";
+    } else if (doc->is_object()) {
+      root = doc.get();
+    }
+    if (!root) {
+      error(ptr, "template \"" + name + "\" holds no object");
+      return nullptr;
+    }
+    ++depth_;
+    std::string savedLabel = currentLabel_;
+    currentLabel_ = "templates/" + name + ".json";
+    Scope* scope = newScope(&outer);
+    Object* o = buildObject(*root, rootPtr, parent, *scope);
+    if (o) scope->roots.push_back(o);
+    currentLabel_ = savedLabel;
+    currentScope_ = &outer;
+    --depth_;
+    return o;
+  }
+
+  World& world_;
+  std::string label_;
+  std::string currentLabel_;
+  std::deque<Scope> scopes_;
+  Scope* currentScope_ = nullptr;
+  std::vector<Fixup> fixups_;
+  int depth_ = 0;
+};
+
+namespace {
+class TreeWriter : public WriteContext {
+ public:
+  explicit TreeWriter(Object* root) { number(root); }
+  Json objectRef(const Object* o) override {
+    auto it = ids_.find(o);
+    if (it != ids_.end()) return "#" + std::to_string(it->second);
+    return Json{{"instance", o->id()}};
+  }
+  Json write(Object* o) {
+    Json j;
+    j["name"] = o->name();
+    j["id"] = "#" + std::to_string(ids_[o]);
+    if (o->tag() != "Untagged") j["tag"] = o->tag();
+    if (o->layer() != 0) j["layer"] = o->layer();
+    if (!o->activeSelf()) j["active"] = false;
+    Vec3 p = o->localPosition(), s = o->localScale();
+    Quat q = o->localRotation();
+    j["position"] = Json::array({p.x, p.y, p.z});
+    j["rotation"] = Json::array({q.x, q.y, q.z, q.w});
+    j["scale"] = Json::array({s.x, s.y, s.z});
+    Json comps = Json::array();
+    for (auto& c : o->components()) {
+      if (c->removed()) continue;
+      const TypeInfo& info = c->typeInfo();
+      if (!info.creatable() || TypeRegistry::instance().find(info.name()) != &info) {
+        log::warning("clone: component of \"" + o->name() + "\" has no registered type and is not copied");
+        continue;
+      }
+      Json cj;
+      cj["type"] = info.name();
+      if (!c->enabled()) cj["enabled"] = false;
+      info.forEachSetting([&](const SettingDesc& d) { cj[d.name] = d.write(*c, *this); });
+      comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (Object* k : o->children()) kids.push_back(write(k));
+    if (!kids.empty()) j["children"] = std::move(kids);
+    return j;
+  }
+
+ private:
+  void number(Object* o) {
+    ids_[o] = static_cast<int>(ids_.size());
+    for (Object* k : o->children()) number(k);
+  }
+  std::map<const Object*, int> ids_;
+};
+}  // namespace
+
+std::shared_ptr<Json> World::parseFile(std::string_view relative, bool quietMissing) {
+  auto text = content_.readText(relative);
+  if (!text) {
+    if (!quietMissing) log::error(std::string(relative) + ": file not found");
+    return nullptr;
+  }
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    log::error(std::string(relative) + ": not valid JSON");
+    return nullptr;
+  }
+  return std::make_shared<Json>(std::move(doc));
+}
+
+std::shared_ptr<Json> World::templateJson(std::string_view name) {
+  auto it = templateCache_.find(name);
+  if (it != templateCache_.end()) return it->second;
+  auto doc = parseFile("templates/" + std::string(name) + ".json", true);
+  if (doc) templateCache_.emplace(std::string(name), doc);
+  return doc;
+}
+
+bool World::templateExists(std::string_view name) { return templateJson(name) != nullptr; }
+
+std::vector<Object*> World::build(const Json& doc, std::string_view label, Object* parent, bool asTemplate) {
+  ++buildDepth_;
+  SceneBuilder b(*this, std::string(label));
+  auto roots = b.buildDocument(doc, parent, asTemplate);
+  b.resolve();
+  --buildDepth_;
+  return roots;
+}
+
+void World::commit(const std::vector<Object*>& roots) {
+  DispatchGuard guard(*this);
+  std::vector<Handle<Object>> hs(roots.begin(), roots.end());
+  for (auto& h : hs)
+    if (Object* o = h.get())
+      if (o->activeInHierarchy()) awaken(o);
+}
+
+void World::unloadForSingle(const std::vector<Object*>& keep) {
+  std::set<Object*> keepSet(keep.begin(), keep.end());
+  auto rs = roots_;
+  for (Object* r : rs)
+    if (!r->keepAcrossScenes_ && !keepSet.count(r)) destroy(r);
+}
+
+bool World::loadScene(std::string_view name, LoadMode mode) {
+  std::string rel = "scenes/" + std::string(name) + ".json";
+  if (!content_.exists(rel)) {
+    log::error("Scene \"" + std::string(name) + "\" not found");
+    return false;
+  }
+  auto doc = parseFile(rel, false);
+  if (!doc) return false;
+  DispatchGuard guard(*this);
+  auto roots = build(*doc, rel, nullptr, false);
+  if (mode == LoadMode::Single) unloadForSingle(roots);
+  commit(roots);
+  return true;
+}
+
+std::vector<Object*> World::loadSceneFromString(std::string_view json, std::string_view label, LoadMode mode) {
+  Json doc = Json::parse(json, nullptr, false);
+  if (doc.is_discarded()) {
+    log::error(std::string(label) + ": not valid JSON");
+    return {};
+  }
+  DispatchGuard guard(*this);
+  auto roots = build(doc, label, nullptr, false);
+  if (mode == LoadMode::Single) unloadForSingle(roots);
+  commit(roots);
+  std::vector<Object*> alive;
+  for (Object* r : roots)
+    if (!r->destroyed()) alive.push_back(r);
+  return alive;
+}
+
+std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name, LoadMode mode) {
+  auto load = std::make_shared<SceneLoad>();
+  load->name = std::string(name);
+  PendingLoad p;
+  p.load = load;
+  p.mode = mode;
+  loads_.push_back(std::move(p));
+  return load;
+}
+
+void World::advanceLoads() {
+  // Each pending load moves one stage a frame: read, parse, build and start.
+  auto pending = std::move(loads_);
+  loads_.clear();
+  for (auto& p : pending) {
+    std::string rel = "scenes/" + p.load->name + ".json";
+    if (p.stage == 0) {
+      auto text = content_.readText(rel);
+      if (!text) {
+        log::error("Scene \"" + p.load->name + "\" not found");
+        p.load->done = true;
+        continue;
+      }
+      p.text = std::move(*text);
+      p.stage = 1;
+      p.load->progress = 0.3f;
+    } else if (p.stage == 1) {
+      Json doc = Json::parse(p.text, nullptr, false);
+      if (doc.is_discarded()) {
+        log::error(rel + ": not valid JSON");
+        p.load->done = true;
+        continue;
+      }
+      p.doc = std::make_shared<Json>(std::move(doc));
+      p.text.clear();
+      p.stage = 2;
+      p.load->progress = 0.6f;
+    } else {
+      auto roots = build(*p.doc, rel, nullptr, false);
+      if (p.mode == LoadMode::Single) unloadForSingle(roots);
+      commit(roots);
+      for (Object* r : roots)
+        if (!r->destroyed()) p.load->roots.emplace_back(r);
+      p.load->progress = 1.0f;
+      p.load->ok = true;
+      p.load->done = true;
+      continue;
+    }
+    loads_.push_back(std::move(p));
+  }
+}
+
+Object* World::instantiate(std::string_view templateName, Object* parent) {
+  auto doc = templateJson(templateName);
+  if (!doc) {
+    log::error("Template \"" + std::string(templateName) + "\" not found");
+    return nullptr;
+  }
+  DispatchGuard guard(*this);
+  auto roots = build(*doc, "templates/" + std::string(templateName) + ".json", parent, true);
+  if (roots.empty()) return nullptr;
+  commit(roots);
+  return roots.front()->destroyed() ? nullptr : roots.front();
+}
+
+Object* World::instantiateFromString(std::string_view json, std::string_view label, Object* parent) {
+  Json doc = Json::parse(json, nullptr, false);
+  if (doc.is_discarded()) {
+    log::error(std::string(label) + ": not valid JSON");
+    return nullptr;
+  }
+  DispatchGuard guard(*this);
+  auto roots = build(doc, label, parent, true);
+  if (roots.empty()) return nullptr;
+  commit(roots);
+  return roots.front()->destroyed() ? nullptr : roots.front();
+}
+
+Json World::serialize(Object* object) {
+  if (!object) return Json();
+  TreeWriter w(object);
+  return Json{{"object", w.write(object)}};
+}
+
+Object* World::clone(Object* source, Object* parent) {
+  if (!source || source->destroyed()) return nullptr;
+  Json doc = serialize(source);
+  DispatchGuard guard(*this);
+  auto roots = build(doc, "clone of " + source->name(), parent, true);
+  if (roots.empty()) return nullptr;
+  commit(roots);
+  return roots.front()->destroyed() ? nullptr : roots.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "tests/support/TestWorld.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = std::filesystem::temp_directory_path() /
+          ("storygame-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(rd() % 100000));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::write(const std::string& relative, std::string_view text) const {
+  auto p = path_ / relative;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return p;
+}
+
+TestWorld::TestWorld() : world_(std::make_unique<engine::World>()) { engine::log::setQuiet(true); }
+
+TestWorld::TestWorld(std::vector<std::filesystem::path> roots)
+    : world_(std::make_unique<engine::World>(engine::Content(std::move(roots)))) {
+  engine::log::setQuiet(true);
+}
+
+std::vector<engine::Object*> TestWorld::load(std::string_view json, std::string_view label) {
+  return world_->loadSceneFromString(json, label, engine::LoadMode::Additive);
+}
+
+void TestWorld::step(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) world_->step(dt);
+}
+
+void TestWorld::run(double seconds, double dt) {
+  double end = world_->time() + seconds - 1e-9;
+  while (world_->time() < end) world_->step(dt);
+}
+
+}  // namespace testing_support
