@@ -1,15 +1,16 @@
 # Helpers shared by every folder.
 #
 # Component classes register themselves with the type registry from static
-# initialisers, so project libraries are linked whole into executables:
-# otherwise the linker drops object files that nothing names directly.
+# initialisers. Project libraries are therefore shared libraries, loaded whole
+# by every executable that links them (a static archive would let the linker
+# drop object files that nothing names directly).
+add_link_options(LINKER:--no-as-needed)
 
-# project_library(NAME SOURCES... [DEPS libs...])
-#   A static library of this project. NAME is also usable as NAME::whole,
-#   an interface target that links it whole (with its deps).
+# project_library(NAME SOURCES... [DEPS libs...] [PRIVATE_DEPS libs...])
+#   A library of this project. NAME::whole is an alias of NAME.
 function(project_library name)
   cmake_parse_arguments(PL "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${PL_SOURCES} ${PL_UNPARSED_ARGUMENTS})
+  add_library(${name} SHARED ${PL_SOURCES} ${PL_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(PL_DEPS)
     target_link_libraries(${name} PUBLIC ${PL_DEPS})
@@ -17,9 +18,7 @@ function(project_library name)
   if(PL_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${PL_PRIVATE_DEPS})
   endif()
-  add_library(${name}_whole INTERFACE)
-  target_link_libraries(${name}_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
-  add_library(${name}::whole ALIAS ${name}_whole)
+  add_library(${name}::whole ALIAS ${name})
 endfunction()
 
 # project_test(NAME SOURCES... LIBS libs...)
@@ -28,15 +27,7 @@ endfunction()
 function(project_test name)
   cmake_parse_arguments(PT "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${PT_SOURCES} ${PT_UNPARSED_ARGUMENTS})
-  set(whole_libs)
-  foreach(lib ${PT_LIBS})
-    if(TARGET ${lib}_whole)
-      list(APPEND whole_libs ${lib}::whole)
-    else()
-      list(APPEND whole_libs ${lib})
-    endif()
-  endforeach()
-  target_link_libraries(${name} PRIVATE ${whole_libs} test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${PT_LIBS} test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")

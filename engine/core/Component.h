@@ -65,6 +65,10 @@ class Component {
   virtual void OnZoneEnter(Object& /*other*/) {}
   virtual void OnZoneExit(Object& /*other*/) {}
 
+  // The local axis-aligned box of what this component shows, for colliders
+  // sized from a renderer; false when it shows nothing.
+  virtual bool localBounds(Vec3& /*center*/, Vec3& /*size*/) const { return false; }
+
   // Timed waits owned by this component, resumed on the main thread after the
   // frame's OnFrame calls. Dropped when the component is removed or its object
   // becomes inactive.

@@ -145,6 +145,13 @@ struct Rect {
   bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
+// A half-line: origin and unit direction.
+struct Ray {
+  Vec3 origin;
+  Vec3 direction{0, 0, 1};
+  Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 // Rounds halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
 inline int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 

@@ -77,16 +77,21 @@ class SceneBuilder : public ReadContext {
     return roots;
   }
 
-  // Runs every deferred object reference once the whole tree exists.
-  void resolve() {
+  // Runs the deferred object references (of one scope, or all) once their tree exists.
+  void resolve(Scope* only = nullptr) {
+    std::vector<Fixup> later;
     for (auto& f : fixups_) {
+      if (only && f.scope != only) {
+        later.push_back(std::move(f));
+        continue;
+      }
       Object* o = lookup(f.ref, *f.scope);
       if (!o) {
         log::error(f.label + ": " + f.pointer + ": no object \"" + describe(f.ref) + "\"");
       }
       f.assign(o);
     }
-    fixups_.clear();
+    fixups_ = std::move(later);
   }
 
   void deferObject(const Json& ref, std::string pointer, std::function<void(Object*)> assign) override {
@@ -341,6 +346,9 @@ class SceneBuilder : public ReadContext {
     Scope* scope = newScope(&outer);
     Object* o = buildObject(*root, rootPtr, parent, *scope);
     if (o) scope->roots.push_back(o);
+    // References inside a template mean its own objects by their names in the
+    // template, before the placing file renames them.
+    resolve(scope);
     currentLabel_ = savedLabel;
     currentScope_ = &outer;
     --depth_;

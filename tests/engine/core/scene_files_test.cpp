@@ -1,0 +1,168 @@
+// Scene and template files: what loads, and what bad files say.
+#include <gtest/gtest.h>
+
+#include "engine/core/TypeRegistry.h"
+#include "tests/support/TestWorld.h"
+
+using testing_support::TempDir;
+using testing_support::TestWorld;
+
+namespace coretest {
+struct Speedy : engine::Component {
+  float speed = 1;
+  int lives = 3;
+  engine::ObjectRef target;
+};
+}  // namespace coretest
+ENGINE_COMPONENT_NAMED(coretest::Speedy, engine::Component, "Speedy") {
+  t.setting("speed", &coretest::Speedy::speed);
+  t.setting("lives", &coretest::Speedy::lives);
+  t.setting("target", &coretest::Speedy::target);
+}
+
+namespace {
+
+TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
+  struct Case {
+    const char* name;
+    const char* json;
+    const char* expected;  // part of the error line
+    int objectsLoaded;
+  };
+  std::vector<Case> cases = {
+      {"not JSON", "{ nope", "scenes/bad.json: not valid JSON", 0},
+      {"wrong type",
+       R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d", "components": [
+           {"type": "Speedy"}, {"type": "Speedy", "speed": "fast"}]}]})",
+       "scenes/bad.json: /objects/3/components/1/speed: expected a number", 4},
+      {"unknown component",
+       R"({"objects": [{"name": "a", "components": [{"type": "Nope"}, {"type": "Speedy"}]}]})",
+       "scenes/bad.json: /objects/0/components/0/type: unknown component type \"Nope\"", 1},
+      {"unknown setting", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "sped": 2}]}]})",
+       "scenes/bad.json: /objects/0/components/0/sped: unknown setting \"sped\" of Speedy", 1},
+      {"fractional whole number", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "lives": 2.5}]}]})",
+       "/objects/0/components/0/lives: expected a whole number", 1},
+      {"bad vector", R"({"objects": [{"name": "a", "position": [1, "x"]}]})", "/objects/0/position: expected a vector",
+       1},
+      {"missing reference", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "target": "ghost"}]}]})",
+       "/objects/0/components/0/target: no object \"ghost\"", 1},
+      {"missing template", R"({"objects": [{"template": "NOPE"}, {"name": "b"}]})",
+       "/objects/0/template: no template \"NOPE\"", 1},
+      {"children not a list", R"({"objects": [{"name": "a", "children": 5}]})", "/objects/0/children: expected a list",
+       1},
+      {"no objects", R"({"things": []})", "expected \"objects\"", 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("scenes/bad.json", c.json);
+    TestWorld w({dir.path()});
+    w->loadScene("bad");
+    EXPECT_TRUE(w.logs().contains(c.expected)) << w.logs().all();
+    EXPECT_EQ(static_cast<int>(w->objectCount()), c.objectsLoaded);
+  }
+}
+
+TEST(SceneFiles, GoodSettingsSurviveABadNeighbour) {
+  TestWorld w;
+  w.load(R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "speed": "x", "lives": 9}]}]})");
+  auto* s = w.find("a")->getComponent<coretest::Speedy>();
+  EXPECT_FLOAT_EQ(s->speed, 1);
+  EXPECT_EQ(s->lives, 9);
+}
+
+TEST(SceneFiles, MissingSceneLogsTheNameAndChangesNothing) {
+  TestWorld w;
+  w.load(R"({"objects": [{"name": "keep"}]})");
+  EXPECT_FALSE(w->loadScene("no-such-scene"));
+  EXPECT_TRUE(w.logs().contains("no-such-scene"));
+  EXPECT_NE(w.find("keep"), nullptr);
+}
+
+TEST(SceneFiles, SingleLoadReplacesAdditiveKeepsAndKeptObjectsSurvive) {
+  TempDir dir;
+  dir.write("scenes/one.json", R"({"objects": [{"name": "one"}]})");
+  dir.write("scenes/two.json", R"({"objects": [{"name": "two"}]})");
+  TestWorld w({dir.path()});
+  auto* root = w->createObject("Root");
+  w->keepAcrossScenes(root);
+  ASSERT_TRUE(w->loadScene("one"));
+  ASSERT_TRUE(w->loadScene("two", engine::LoadMode::Additive));
+  EXPECT_NE(w.find("one"), nullptr);
+  ASSERT_TRUE(w->loadScene("two"));
+  EXPECT_EQ(w.find("one"), nullptr);
+  EXPECT_NE(w.find("two"), nullptr);
+  EXPECT_NE(w.find("Root"), nullptr);
+}
+
+TEST(SceneFiles, AsyncLoadReportsProgressOverSeveralFrames) {
+  TempDir dir;
+  dir.write("scenes/main.json", R"({"objects": [{"name": "title"}]})");
+  TestWorld w({dir.path()});
+  auto load = w->loadSceneAsync("main", engine::LoadMode::Additive);
+  std::vector<float> progress;
+  int frames = 0;
+  while (!load->done && frames < 10) {
+    w.step();
+    ++frames;
+    progress.push_back(load->progress);
+    if (!load->done) {
+      EXPECT_EQ(w.find("title"), nullptr);
+    }
+  }
+  EXPECT_TRUE(load->ok);
+  EXPECT_GT(frames, 1);
+  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_NE(w.find("title"), nullptr);
+
+  auto missing = w->loadSceneAsync("nope");
+  w.step(3);
+  EXPECT_TRUE(missing->done);
+  EXPECT_FALSE(missing->ok);
+}
+
+TEST(SceneFiles, TemplatePlacedWithOverrides) {
+  TempDir dir;
+  dir.write("templates/MENU.json", R"({"object": {"name": "MENU", "components": [{"type": "Speedy", "speed": 2}],
+      "children": [{"name": "button-ok", "components": [{"type": "Speedy", "lives": 1, "target": "MENU"}]}]}})");
+  dir.write("scenes/s.json", R"({"objects": [
+      {"template": "MENU", "name": "menu-a", "position": [5, 0, 0],
+       "components": [{"type": "Speedy", "lives": 7}],
+       "overrides": [{"path": "button-ok", "type": "Speedy", "lives": 4}]},
+      {"template": "MENU"}]})");
+  TestWorld w({dir.path()});
+  ASSERT_TRUE(w->loadScene("s"));
+  EXPECT_EQ(w.logs().count(engine::log::Level::Error), 0) << w.logs().all();
+  auto* a = w.find("menu-a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->localPosition().x, 5);
+  auto* s = a->getComponent<coretest::Speedy>();
+  EXPECT_EQ(a->getComponents<coretest::Speedy>().size(), 1u);
+  EXPECT_FLOAT_EQ(s->speed, 2);
+  EXPECT_EQ(s->lives, 7);
+  auto* b = a->child("button-ok")->getComponent<coretest::Speedy>();
+  EXPECT_EQ(b->lives, 4);
+  // The template's own reference stays inside its own copy.
+  EXPECT_EQ(b->target.get(), a);
+  auto* second = w.find("MENU");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->child("button-ok")->getComponent<coretest::Speedy>()->target.get(), second);
+}
+
+TEST(SceneFiles, SearchesByNameTagAndType) {
+  TestWorld w;
+  w.load(R"({"objects": [
+    {"name": "cam", "tag": "MainCamera"},
+    {"name": "box", "active": false, "components": [{"type": "Speedy"}], "children": [{"name": "deep"}]},
+    {"name": "box2", "tag": "Enemy", "components": [{"type": "Speedy"}], "children": [{"name": "deep"}]},
+    {"name": "e2", "tag": "Enemy"}]})");
+  EXPECT_EQ(w->mainCamera(), w.find("cam"));
+  EXPECT_EQ(w->findAllWithTag("Enemy").size(), 2u);
+  EXPECT_EQ(w.find("deep")->parent()->name(), "box2");  // inactive ones are not found
+  EXPECT_EQ(w->findComponents<coretest::Speedy>().size(), 1u);
+  EXPECT_EQ(w->findComponents<coretest::Speedy>(true).size(), 2u);
+  EXPECT_EQ(w->find("box2/deep"), w.find("deep"));
+}
+
+}  // namespace
