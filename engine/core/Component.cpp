@@ -16,6 +16,16 @@ World& Component::world() const { return object_->world(); }
 const TypeInfo& Component::typeInfo() const { return *type_; }
 const std::string& Component::typeName() const { return type_->name(); }
 
+void Component::shutDown() {
+  removed_ = true;
+  if (enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisabled();
+  }
+  if (created_) OnRemoved();
+  token_->alive = false;
+}
+
 bool Component::isActiveAndEnabled() const { return enabledCalled_ && !removed_; }
 
 void Component::setEnabled(bool on) {

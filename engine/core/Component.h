@@ -87,6 +87,8 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  // Marks the component removed and runs OnDisabled (when due) and OnRemoved.
+  void shutDown();
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint64_t id_ = 0;

@@ -177,13 +177,7 @@ Component* Object::addComponent(std::string_view typeName) {
 void Object::removeComponent(Component* c) {
   if (!c || c->removed_ || c->object_ != this) return;
   DispatchGuard guard(*world_);
-  c->removed_ = true;
-  if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
-    c->OnDisabled();
-  }
-  if (c->created_) c->OnRemoved();
-  c->token_->alive = false;
+  c->shutDown();
   world_->cancelWaitsOf(c);
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it != components_.end()) {

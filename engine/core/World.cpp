@@ -72,14 +72,7 @@ void World::destroyTree(Object* o) {
   for (auto& c : o->components_) comps.emplace_back(c.get());
   for (auto& h : comps) {
     Component* c = h.get();
-    if (!c || c->removed_) continue;
-    c->removed_ = true;
-    if (c->enabledCalled_) {
-      c->enabledCalled_ = false;
-      c->OnDisabled();
-    }
-    if (c->created_) c->OnRemoved();
-    c->token_->alive = false;
+    if (c && !c->removed_) c->shutDown();
   }
   if (o->destroyed()) return;
   // Children added by the hooks above go too.
@@ -264,23 +257,28 @@ void World::step(double dt) {
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
 }
 
-void World::raiseAppPause(bool paused) {
-  DispatchGuard guard(*this);
+std::vector<Handle<Component>> World::createdComponents() const {
   std::vector<Handle<Component>> all;
-  for (auto& o : owned_)
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
     for (auto& c : o->components_)
       if (c->created_ && !c->removed_) all.emplace_back(c.get());
-  for (auto& h : all)
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return all;
+}
+
+void World::raiseAppPause(bool paused) {
+  DispatchGuard guard(*this);
+  for (auto& h : createdComponents())
     if (Component* c = h.get()) c->OnAppPause(paused);
 }
 
 void World::raiseAppQuit() {
   DispatchGuard guard(*this);
-  std::vector<Handle<Component>> all;
-  for (auto& o : owned_)
-    for (auto& c : o->components_)
-      if (c->created_ && !c->removed_) all.emplace_back(c.get());
-  for (auto& h : all)
+  for (auto& h : createdComponents())
     if (Component* c = h.get()) c->OnAppQuit();
   quitRequested_ = true;
 }

@@ -157,6 +157,8 @@ class World {
   friend class DispatchGuard;
   friend class Object;
   void destroyTree(Object* o);
+  // Every created component, in hierarchy order.
+  std::vector<Handle<Component>> createdComponents() const;
   void runWaits();
   void advanceLoads();
   void flush();
