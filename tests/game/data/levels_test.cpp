@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/data/LEVELS.h"
+#include "tests/game/data/DataTestSupport.h"
+
+using game::GameType;
+using game::LEVELS;
+using game::RecordLevel;
+
+namespace {
+
+std::string idOf(const RecordLevel* l) { return l ? l->id : "(nothing)"; }
+
+}  // namespace
+
+TEST(Levels, LinesHoldTheirLevelsUnderTheNamingRules) {
+  EXPECT_EQ(LEVELS::GetLevelsCount(GameType::MAIN), 32);
+  EXPECT_EQ(LEVELS::GetLevelsCount(GameType::TETRIS), 5);
+  EXPECT_EQ(LEVELS::GetLevelsCount(GameType::PUZZLE), 5);
+  EXPECT_EQ(LEVELS::GetLevelsCount(GameType::MEMORY), 5);
+  EXPECT_EQ(&LEVELS::GetLevels(GameType::PUZZLE), &LEVELS::levels_puzzle());
+  EXPECT_EQ(&LEVELS::GetLevels(GameType::TETRIS), &LEVELS::levels_tetris());
+
+  std::set<std::string> ids;
+  for (const auto* line : LEVELS::levels_set())
+    for (const RecordLevel& l : *line) {
+      SCOPED_TRACE(l.id);
+      EXPECT_TRUE(ids.insert(l.id).second) << "ids are unique over all lines";
+      EXPECT_EQ(l.visual, l.id);
+      for (const auto* text : {&l.txt_title, &l.txt_intro, &l.txt_finish, &l.txt_fail}) {
+        EXPECT_FALSE(text->key.has_value());
+        ASSERT_TRUE(text->ru.has_value());
+        EXPECT_FALSE(text->ru->empty());
+      }
+      EXPECT_FALSE(l.txt_intro.en.has_value());
+      if (l.timeCooper > 0) {
+        EXPECT_LE(l.timeGold, l.timeSilver);
+        EXPECT_LE(l.timeSilver, l.timeCooper);
+      } else {
+        EXPECT_EQ(l.timeGold + l.timeSilver, 0);
+      }
+    }
+
+  // Only the first level's title has an English text, and it is empty.
+  EXPECT_EQ(LEVELS::levels()[0].txt_title.en, std::optional<std::string>(""));
+  EXPECT_FALSE(LEVELS::levels()[1].txt_title.en.has_value());
+}
+
+TEST(Levels, RowsSpelledOut) {
+  struct Row {
+    std::string id, pic, title, intro_clip, fail_clip;
+    float gold, silver, cooper;
+  };
+  const Row rows[] = {
+      {"scene-0A", "pic-0A", "ЧТО ЗА ПРАЗДНИК?", "scene0a-text-intro", "scene0a-text-fail", 10, 30, 120},
+      {"scene-1", "pic-1", "ПРАЗДНИЧНЫЙ СТОЛ", "scene1-text-intro", "scene1-text-fail", 0, 0, 0},
+      {"scene-1B", "pic-1B", "ЧТО ЖЕ ЕЩЁ?", "scene1b-text-intro", "scene1b-text-fail", 15, 30, 90},
+      {"scene-10B", "pic-10B", "ЧТО ЖЕ ЕЩЁ?", "scene1b-text-intro", "scene1b-text-fail", 30, 45, 120},
+      {"scene-10A", "pic-10A", "НА ДНЕ", "scene10a-text-intro", "scene10a-text-fail", 10, 20, 45},
+      {"scene-3A", "pic-3A", "ЧТО ЖЕ ЕЩЁ?", "scene3a-text-intro", "scene3a-text-fail", 0, 0, 0},
+      {"scene-12B", "pic-12B", "ЧТО ЖЕ ЕЩЁ?", "scene1b-text-intro", "scene1b-text-fail", 25, 45, 60},
+      {"scene-puzzle-1", "puzzle-1", "СОБЕРИ КАРТИНКУ", "scene-puzzle-intro", "scene-puzzle-fail", 5, 15, 60},
+      {"scene-tetris-3", "tetris-3", "ОТКРОЙ КАРТИНКУ", "scene-tetris-intro", "scene-tetris-fail", 95, 120, 150},
+      {"scene-memory-5", "memory-5", "ОТКРОЙ КАРТИНКУ", "scene-memory-intro", "scene-memory-fail", 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const RecordLevel* l = LEVELS::GetLevel(r.id);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->pic, r.pic);
+    EXPECT_EQ(l->txt_title.ru, r.title);
+    EXPECT_EQ(l->audio_intro, r.intro_clip);
+    EXPECT_EQ(l->audio_fail, r.fail_clip);
+    EXPECT_EQ(l->timeGold, r.gold);
+    EXPECT_EQ(l->timeSilver, r.silver);
+    EXPECT_EQ(l->timeCooper, r.cooper);
+  }
+  EXPECT_EQ(LEVELS::GetLevel("scene-tetris-2")->audio_finish, "scene-tetris-win");
+  EXPECT_EQ(LEVELS::GetLevel("scene-5B")->audio_finish, "scene1b-text-finish");
+}
+
+TEST(Levels, SharedTextsOfThePictureRepairLevels) {
+  const RecordLevel* first = LEVELS::GetLevel("scene-1B");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->txt_finish.ru, "Картинка собрана! Молодец!");
+  for (const char* id : {"scene-2B", "scene-4B", "scene-5B", "scene-6B", "scene-9B", "scene-10B", "scene-12B"}) {
+    SCOPED_TRACE(id);
+    const RecordLevel* l = LEVELS::GetLevel(id);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->txt_intro, first->txt_intro);
+    EXPECT_EQ(l->txt_finish, first->txt_finish);
+    EXPECT_EQ(l->txt_fail, first->txt_fail);
+  }
+  // The other main-line levels tell their own story.
+  std::set<std::string> intros;
+  for (const RecordLevel& l : LEVELS::levels())
+    if (l.txt_intro != first->txt_intro) {
+      EXPECT_TRUE(intros.insert(*l.txt_intro.ru).second) << l.id;
+    }
+  EXPECT_EQ(intros.size(), 24u);
+  EXPECT_EQ(LEVELS::GetLevel("scene-tetris-4")->txt_fail, LEVELS::GetLevel("scene-puzzle-2")->txt_fail);
+}
+
+TEST(Levels, ThirteenVideosNumberedInTableOrder) {
+  std::vector<std::string> withVideo;
+  int number = 0;
+  for (const RecordLevel& l : LEVELS::levels())
+    if (l.video) {
+      ++number;
+      const std::string tail = "/video/Candorama/" + std::to_string(number) + ".mp4";
+      ASSERT_GE(l.video->size(), tail.size());
+      EXPECT_EQ(l.video->substr(l.video->size() - tail.size()), tail) << l.id;
+      withVideo.push_back(l.id);
+    }
+  EXPECT_EQ(withVideo, (std::vector<std::string>{"scene-0A", "scene-1", "scene-4A", "scene-5", "scene-6",
+                                                 "scene-6B", "scene-7", "scene-8A", "scene-9", "scene-10",
+                                                 "scene-10A", "scene-11A", "scene-12B"}));
+  for (const auto* line : {&LEVELS::levels_puzzle(), &LEVELS::levels_tetris(), &LEVELS::levels_memory()})
+    for (const RecordLevel& l : *line) EXPECT_FALSE(l.video.has_value()) << l.id;
+}
+
+TEST(Levels, Lookups) {
+  struct Case {
+    const char* what;
+    const RecordLevel* got;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"GetLevel(MAIN, 0)", LEVELS::GetLevel(GameType::MAIN, 0), "scene-0A"},
+      {"GetLevel(MAIN, 31)", LEVELS::GetLevel(GameType::MAIN, 31), "scene-12B"},
+      {"GetLevel(MAIN, 32)", LEVELS::GetLevel(GameType::MAIN, 32), "(nothing)"},
+      {"GetLevel(MAIN, -1)", LEVELS::GetLevel(GameType::MAIN, -1), "(nothing)"},
+      {"GetLevel(line 7, 1)", LEVELS::GetLevel(static_cast<GameType>(7), 1), "scene-1"},
+      {"GetLevel(line -1, 0)", LEVELS::GetLevel(static_cast<GameType>(-1), 0), "scene-0A"},
+      {"GetLevel(PUZZLE, 4)", LEVELS::GetLevel(GameType::PUZZLE, 4), "scene-puzzle-5"},
+      {"GetLevel(TETRIS, 5)", LEVELS::GetLevel(GameType::TETRIS, 5), "(nothing)"},
+      {"GetLevel(\"scene-memory-4\")", LEVELS::GetLevel("scene-memory-4"), "scene-memory-4"},
+      {"GetLevel wrong case", LEVELS::GetLevel("scene-0a"), "(nothing)"},
+      {"GetLevel empty", LEVELS::GetLevel(""), "(nothing)"},
+      {"GetLevel in another line's array", LEVELS::GetLevel("scene-1", LEVELS::levels_puzzle()), "(nothing)"},
+      {"GetNextLevel(scene-0A)", LEVELS::GetNextLevel("scene-0A"), "scene-1"},
+      {"GetNextLevel(scene-12)", LEVELS::GetNextLevel("scene-12"), "scene-12B"},
+      {"GetNextLevel(scene-12B)", LEVELS::GetNextLevel("scene-12B"), "(nothing)"},
+      {"GetNextLevel(scene-tetris-5)", LEVELS::GetNextLevel("scene-tetris-5"), "(nothing)"},
+      {"GetNextLevel(scene-puzzle-2)", LEVELS::GetNextLevel("scene-puzzle-2"), "scene-puzzle-3"},
+      {"GetNextLevel(unknown)", LEVELS::GetNextLevel("scene-99"), "(nothing)"},
+      {"GetPreviousLevel(scene-0A)", LEVELS::GetPreviousLevel("scene-0A"), "(nothing)"},
+      {"GetPreviousLevel(scene-puzzle-1)", LEVELS::GetPreviousLevel("scene-puzzle-1"), "(nothing)"},
+      {"GetPreviousLevel(scene-memory-3)", LEVELS::GetPreviousLevel("scene-memory-3"), "scene-memory-2"},
+      {"GetPreviousLevel(scene-tetris-1)", LEVELS::GetPreviousLevel("scene-tetris-1"), "(nothing)"},
+      {"GetPreviousLevel(unknown)", LEVELS::GetPreviousLevel("nope"), "(nothing)"},
+      {"GetLevelByVisual(scene-7A)", LEVELS::GetLevelByVisual("scene-7A"), "scene-7A"},
+      {"GetLevelByVisual(scene-tetris-2)", LEVELS::GetLevelByVisual("scene-tetris-2"), "scene-tetris-2"},
+      {"GetLevelByVisual(unknown)", LEVELS::GetLevelByVisual("main"), "(nothing)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(idOf(c.got), c.expected) << c.what;
+
+  struct Index {
+    std::string id;
+    int index;
+    GameType line;
+  };
+  const Index indexes[] = {
+      {"scene-0A", 0, GameType::MAIN},          {"scene-puzzle-3", 2, GameType::PUZZLE},
+      {"scene-12B", 31, GameType::MAIN},        {"scene-tetris-5", 4, GameType::TETRIS},
+      {"scene-memory-2", 1, GameType::MEMORY},  {"scene-nowhere", -1, GameType::MAIN},
+      {"", -1, GameType::MAIN},
+  };
+  for (const Index& c : indexes) {
+    EXPECT_EQ(LEVELS::GetLevelIndex(c.id), c.index) << c.id;
+    EXPECT_EQ(LEVELS::GetGameType(c.id), c.line) << c.id;
+  }
+
+  for (int n : {-3, 0, 1, 2, 3, 4, 100}) {
+    const int clamped = n >= 1 && n <= 3 ? n : 0;
+    EXPECT_EQ(LEVELS::GetN(static_cast<GameType>(n)), clamped) << n;
+    EXPECT_EQ(LEVELS::GetGameType(n), static_cast<GameType>(clamped)) << n;
+  }
+  EXPECT_EQ(LEVELS::GetLevel(GameType::MAIN, 3)->ToString(), "[id=scene-1B, visual=scene-1B]");
+}
+
+class LevelsWithAccount : public data_test::DataFolderTest {};
+
+TEST_F(LevelsWithAccount, LastLevelIndexIsTheFirstWithoutAStar) {
+  EXPECT_EQ(LEVELS::GetLastLevelIndex(GameType::MAIN), 0);  // empty account
+  EXPECT_TRUE(std::filesystem::exists(file("account.save"))) << "the first use loads (and makes) the account";
+
+  game::ACCOUNT::AddResults("scene-0A", 3);
+  game::ACCOUNT::AddResults("scene-1", 0);  // a recorded fail counts as unsolved
+  EXPECT_EQ(LEVELS::GetLastLevelIndex(GameType::MAIN), 1);
+
+  for (const RecordLevel& l : LEVELS::levels()) game::ACCOUNT::AddResults(l.id, 1);
+  EXPECT_EQ(LEVELS::GetLastLevelIndex(GameType::MAIN), -1);
+  EXPECT_EQ(LEVELS::GetLastLevelIndex(GameType::PUZZLE), 0);
+
+  game::ACCOUNT::AddResults("scene-memory-1", 2);
+  game::ACCOUNT::AddResults("scene-memory-3", 2);
+  EXPECT_EQ(LEVELS::GetLastLevelIndex(GameType::MEMORY), 1);
+}
