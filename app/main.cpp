@@ -1,63 +1,163 @@
 // The game's executable: a window, or --headless drawing into memory.
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AppEvents.h"
 #include "app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/io/DataDir.h"
+#include "engine/net/NetSettings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 
 namespace {
+
 constexpr const char* kFirstScene = "demo";
+constexpr int kHeadlessFrames = 600;  // a headless run with no --frames or --seconds
+
+// Whether a window could show anywhere. Without X11 or Wayland, SDL would go
+// on to drive the console's graphics card itself, which is never what a
+// player starting the game from a terminal without a desktop wants.
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
 }
 
+int fail(const std::string& text, int code) {
+  std::fprintf(stderr, "storygame: %s\n", text.c_str());
+  return code;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  SDL_SetMainReady();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseOptions(args);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "storygame: %s (see --help)\n", parsed.error.c_str());
-    return 2;
-  }
+  if (!parsed.error.empty()) return fail(parsed.error + " (see --help)", 2);
   const app::AppOptions& opt = parsed.options;
   if (opt.help) {
     std::fputs(app::usage().c_str(), stdout);
     return 0;
   }
 
+  std::optional<engine::InputScript> script;
+  if (!opt.script.empty()) {
+    std::string error;
+    script = engine::InputScript::load(opt.script, error);
+    if (!script) return fail(error, 2);
+  }
+  if (opt.screenshotEvery > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.screenshotDir, ec);
+    if (ec) return fail("--screenshot-every: cannot make the folder \"" + opt.screenshotDir + "\": " + ec.message(), 2);
+  }
+
+  // The persistent folder and the content server, before anything reads or downloads.
+  if (!opt.dataDir.empty()) engine::io::setDataDir(opt.dataDir);
+  engine::io::ensureDataDir();
+  engine::net::NetSettings::global().loadFile(engine::io::dataDir());
+  if (!opt.contentServer.empty()) engine::net::NetSettings::global().setContentServer(opt.contentServer);
+
   engine::Content content(engine::Content::defaultRoots());
   if (!opt.contentDir.empty()) content.setRoots({opt.contentDir});
   engine::World world(std::move(content));
   if (opt.seed) world.random().seed(*opt.seed);
 
-  std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
-  if (!world.loadScene(scene)) {
-    std::fprintf(stderr, "storygame: cannot start: scene \"%s\" did not load\n", scene.c_str());
-    return 1;
+  // Input first, so that its frame hook is in place before anything else.
+  engine::Input& input = world.service<engine::Input>();
+  engine::Display& display = world.service<engine::Display>();
+  engine::DisplayOptions displayOptions;
+  displayOptions.headless = opt.headless;
+  if (!opt.headless && !displayAvailable()) {
+    std::fputs("storygame: no display available, running headless\n", stderr);
+    displayOptions.headless = true;
   }
+  if (!display.open(displayOptions)) return fail("cannot start: nothing to draw into", 1);
+  if (!displayOptions.headless && display.headless())
+    std::fputs("storygame: no display available, running headless\n", stderr);
+  bool windowed = !display.headless();
+
+  input.setScreenSize(display.width(), display.height());
+  if (windowed) {
+    input.readDisplay(display.window());
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) input.openSensor();
+  }
+  input.setWorldToScreen([&world](engine::Vec3 p) { return engine::CameraView::mainOf(world).worldToScreen(p).xy(); });
+  if (script) input.play(std::move(*script));
+
+  std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+  if (!world.loadScene(scene)) return fail("cannot start: scene \"" + scene + "\" did not load", 1);
 
   int frames = opt.frames;
-  if (frames < 0 && opt.seconds < 0) frames = 600;
-  double step = opt.fixedStep > 0 ? opt.fixedStep : 1.0 / 60.0;
-  bool realTime = opt.fixedStep <= 0 && !opt.headless;
+  if (frames < 0 && opt.seconds < 0 && !windowed) frames = kHeadlessFrames;
+  const double step = opt.fixedStep > 0 ? opt.fixedStep : 1.0 / 60.0;
+  const bool realTime = opt.fixedStep <= 0 && windowed;
   auto last = std::chrono::steady_clock::now();
+  app::AppEvents events(world, display, input);
   int ran = 0;
   while (!world.quitRequested()) {
     if (frames >= 0 && ran >= frames) break;
     if (opt.seconds >= 0 && world.time() + 1e-9 >= opt.seconds) break;
+    if (windowed) {
+      events.pump();
+      if (events.closed()) break;
+    }
+    if (events.minimised()) {
+      // Nothing is drawn or timed while the game is put away.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = std::chrono::steady_clock::now();
+      continue;
+    }
     double dt = step;
     if (realTime) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      // At most 60 frames a second, whatever the display's refresh.
       auto now = std::chrono::steady_clock::now();
+      auto spent = now - last;
+      if (spent < std::chrono::microseconds(16667))
+        std::this_thread::sleep_for(std::chrono::microseconds(16667) - spent);
+      now = std::chrono::steady_clock::now();
       dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
     world.step(dt);
     ++ran;
+    if (opt.screenshotEvery > 0 && ran % opt.screenshotEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%06d.png", ran);
+      display.saveScreenshot((std::filesystem::path(opt.screenshotDir) / name).string());
+    }
   }
+  // Closing the window, the end of the run and the game's own quit all end here.
   world.raiseAppQuit();
-  std::fprintf(stderr, "storygame: ran %d frames (%.2f s of game time) of scene \"%s\", %zu objects\n", ran,
-               world.time(), scene.c_str(), world.objectCount());
-  return 0;
+
+  int code = 0;
+  if (!opt.screenshot.empty() && !display.saveScreenshot(opt.screenshot)) {
+    std::fprintf(stderr, "storygame: no screenshot written to \"%s\"\n", opt.screenshot.c_str());
+    code = 1;
+  }
+  std::string notes = display.headless() ? ", headless" : "";
+  if (!opt.script.empty())
+    notes += input.scriptPlaying() ? ", input script stopped before its end" : ", input script played to its end";
+  std::fprintf(stderr, "storygame: ran %d frames (%.2f s of game time) of scene \"%s\", %zu objects%s\n", ran,
+               world.time(), scene.c_str(), world.objectCount(), notes.c_str());
+  return code;
 }

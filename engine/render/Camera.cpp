@@ -1,0 +1,66 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Display.h"
+
+namespace engine {
+
+Vec3 CameraView::worldToScreen(Vec3 world) const {
+  Vec3 rel = rotation.inverse() * (world - position);
+  float hw = halfWidth();
+  float x = (rel.x / hw + 1.0f) * 0.5f * float(screenWidth);
+  float y = (rel.y / halfHeight + 1.0f) * 0.5f * float(screenHeight);
+  return {x, y, rel.z};
+}
+
+Vec3 CameraView::screenToWorld(Vec3 screen) const {
+  float hw = halfWidth();
+  Vec3 rel{(screen.x / float(screenWidth) * 2.0f - 1.0f) * hw, (screen.y / float(screenHeight) * 2.0f - 1.0f) * halfHeight,
+           screen.z};
+  return position + rotation * rel;
+}
+
+Ray CameraView::screenPointToRay(Vec2 screen) const {
+  Ray r;
+  r.origin = screenToWorld({screen.x, screen.y, 0});
+  r.direction = forward().normalized();
+  return r;
+}
+
+CameraView CameraView::mainOf(const World& world) {
+  if (Camera* c = Camera::main(world)) return c->view();
+  CameraView v;
+  if (Object* o = world.mainCamera()) {
+    v.position = o->position();
+    v.rotation = o->rotation();
+  }
+  Display::screenSizeOf(world, v.screenWidth, v.screenHeight);
+  return v;
+}
+
+CameraView Camera::view() const {
+  CameraView v;
+  v.position = object().position();
+  v.rotation = object().rotation();
+  v.halfHeight = orthographicSize > 0 ? orthographicSize : 384;
+  Display::screenSizeOf(world(), v.screenWidth, v.screenHeight);
+  return v;
+}
+
+Camera* Camera::main(const World& world) {
+  for (Object* o : world.findAllWithTag("MainCamera"))
+    if (Camera* c = o->getComponent<Camera>(); c && c->enabled()) return c;
+  for (Camera* c : world.findComponents<Camera>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+}  // namespace engine
+
+ENGINE_COMPONENT_NAMED(engine::Camera, engine::Component, "Camera") {
+  t.setting("orthographic", &engine::Camera::orthographic);
+  t.setting("orthographicSize", &engine::Camera::orthographicSize);
+  t.setting("depth", &engine::Camera::depth);
+}

@@ -1,0 +1,174 @@
+#pragma once
+// Collects projected triangles and hands them to SDL_RenderGeometry in as few
+// calls as the texture and blend changes allow.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive, None };
+
+inline SDL_BlendMode toSdl(BlendMode b) {
+  switch (b) {
+    case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+    case BlendMode::None: return SDL_BLENDMODE_NONE;
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+inline SDL_Color toSdlColor(Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+class GeometryBatch {
+ public:
+  explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
+    SDL_RendererInfo info;
+    software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  }
+  ~GeometryBatch() { flush(); }
+  GeometryBatch(const GeometryBatch&) = delete;
+  GeometryBatch& operator=(const GeometryBatch&) = delete;
+
+  // Starts a group of triangles drawn with this texture (may be null) and blend;
+  // returns the index of the first vertex to add.
+  int begin(SDL_Texture* texture, BlendMode blend) {
+    if (texture != texture_ || blend != blend_) {
+      flush();
+      texture_ = texture;
+      blend_ = blend;
+    }
+    return static_cast<int>(vertices_.size());
+  }
+  void vertex(float x, float y, SDL_Color c, float u, float v) {
+    vertices_.push_back(SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{u, v}});
+  }
+  // One triangle by vertex indices (as returned by begin() plus offsets).
+  //
+  // SDL's software renderer draws two triangles in a row that share an edge
+  // and form an upright rectangle as a picture copy. That copy is only right
+  // when the texture runs along the screen axes (it loses a quarter-turned
+  // picture), and only fast when the shared edge runs from the upper left to
+  // the lower right corner, upper left first (otherwise it takes a flipped
+  // copy through temporary surfaces). So on the software renderer a pair that
+  // runs along the axes is handed over in that order, and any other pair gets
+  // a zero-area triangle on a vertex of its own between its two triangles,
+  // which keeps both on the true triangle path.
+  void triangle(int a, int b, int c) {
+    if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
+      int q[4];
+      if (!alongScreenAxes(a, b, c)) {
+        SDL_Vertex v = vertices_.back();
+        v.color.a = 0;
+        int s = static_cast<int>(vertices_.size());
+        vertices_.push_back(v);
+        indices_.insert(indices_.end(), {s, s, s});
+      } else if (uprightRectangle(a, b, c, q)) {
+        indices_.resize(indices_.size() - 3);
+        indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
+        return;
+      }
+    }
+    indices_.insert(indices_.end(), {a, b, c});
+    last_[0] = a;
+    last_[1] = b;
+    last_[2] = c;
+  }
+  std::vector<SDL_Vertex>& vertices() { return vertices_; }
+  std::vector<int>& indices() { return indices_; }
+
+  void flush() {
+    if (!indices_.empty() && renderer_) {
+      if (texture_) {
+        SDL_SetTextureBlendMode(texture_, toSdl(blend_));
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend_));
+      }
+      SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+    last_[0] = -1;
+  }
+
+ private:
+  bool sharesEdge(int a, int b, int c) const {
+    int shared = 0;
+    for (int i : last_) shared += (i == a) + (i == b) + (i == c);
+    return shared == 2;
+  }
+  // The distinct corners of the last triangle and (a, b, c); false unless four.
+  bool pairCorners(int a, int b, int c, int corners[4]) const {
+    int n = 0;
+    for (int i : {last_[0], last_[1], last_[2], a, b, c}) {
+      bool seen = false;
+      for (int k = 0; k < n; ++k) seen |= corners[k] == i;
+      if (!seen) {
+        if (n == 4) return false;
+        corners[n++] = i;
+      }
+    }
+    return n == 4;
+  }
+  // Across the four corners of the pair, texture u changes exactly where x
+  // does and v exactly where y does.
+  bool alongScreenAxes(int a, int b, int c) const {
+    int corners[4];
+    if (!pairCorners(a, b, c, corners)) return false;
+    auto same = [](float p, float q) { return std::fabs(p - q) < 1e-4f; };
+    for (int i = 0; i < 4; ++i)
+      for (int k = i + 1; k < 4; ++k) {
+        const SDL_Vertex& p = vertices_[size_t(corners[i])];
+        const SDL_Vertex& q = vertices_[size_t(corners[k])];
+        if (same(p.position.x, q.position.x) != same(p.tex_coord.x, q.tex_coord.x)) return false;
+        if (same(p.position.y, q.position.y) != same(p.tex_coord.y, q.tex_coord.y)) return false;
+      }
+    return true;
+  }
+  // The pair's corners as upper left, upper right, lower right, lower left
+  // (SDL's y runs down) when they form an exact upright rectangle.
+  bool uprightRectangle(int a, int b, int c, int out[4]) const {
+    int corners[4];
+    if (!pairCorners(a, b, c, corners)) return false;
+    float x0 = vertices_[size_t(corners[0])].position.x, x1 = x0;
+    float y0 = vertices_[size_t(corners[0])].position.y, y1 = y0;
+    for (int i : corners) {
+      const SDL_FPoint& p = vertices_[size_t(i)].position;
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    if (x0 == x1 || y0 == y1) return false;
+    int found = 0;
+    for (int i : corners) {
+      const SDL_FPoint& p = vertices_[size_t(i)].position;
+      int slot = p.x == x0 && p.y == y0 ? 0 : p.x == x1 && p.y == y0 ? 1 : p.x == x1 && p.y == y1 ? 2
+               : p.x == x0 && p.y == y1 ? 3 : -1;
+      if (slot < 0) return false;
+      out[slot] = i;
+      found |= 1 << slot;
+    }
+    return found == 15;
+  }
+
+  SDL_Renderer* renderer_;
+  int last_[3] = {-1, -1, -1};
+  SDL_Texture* texture_ = nullptr;
+  BlendMode blend_ = BlendMode::Alpha;
+  bool software_ = false;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace engine

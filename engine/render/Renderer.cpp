@@ -1,0 +1,161 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// Projects local points through the object's world matrix and the view into
+// SDL's pixel space (y down).
+struct Projector {
+  Mat4 m;
+  const CameraView& view;
+  Projector(const Object& o, const CameraView& v) : m(o.worldMatrix()), view(v) {}
+  SDL_FPoint operator()(Vec3 local) const {
+    Vec3 s = view.worldToScreen(m.transformPoint(local));
+    return {s.x, float(view.screenHeight) - s.y};
+  }
+};
+}  // namespace
+
+void MeshRenderer::OnCreated() {
+  if (!liveMaterial && !material.empty()) liveMaterial = world().service<Materials>().load(material.name);
+}
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
+  liveMaterial = std::move(m);
+  ownCopy_ = false;
+}
+
+bool MeshRenderer::setMaterialName(const std::string& name) {
+  material.name = name;
+  auto m = world().service<Materials>().load(name);
+  setSharedMaterial(m);
+  return m != nullptr;
+}
+
+Material* MeshRenderer::ownMaterial() {
+  if (!liveMaterial) return nullptr;
+  if (!ownCopy_) {
+    liveMaterial = liveMaterial->copy();
+    ownCopy_ = true;
+  }
+  return liveMaterial.get();
+}
+
+Color MeshRenderer::color() const { return liveMaterial ? liveMaterial->color : Color{}; }
+
+void MeshRenderer::setColor(Color c) {
+  if (Material* m = ownMaterial()) m->color = c;
+}
+
+void MeshRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
+  auto* filter = object().getComponent<MeshFilter>();
+  Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+  Material* mat = liveMaterial.get();
+  if (!mesh || !mat || mat->textureMissing() || mesh->triangles.empty()) return;
+  SDL_Texture* tex = mat->texture ? mat->texture->sdl(sdl) : nullptr;
+  if (mat->texture && !tex) return;
+  Projector project(object(), view);
+  const size_t n = mesh->vertices.size();
+  int base = batch.begin(tex, mat->blend);
+  for (size_t i = 0; i < n; ++i) {
+    Color c = mesh->colors.size() == n ? mesh->colors[i] * mat->color : mat->color;
+    Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{};
+    SDL_FPoint p = project(mesh->vertices[i]);
+    batch.vertex(p.x, p.y, toSdlColor(c), uv.x, 1.0f - uv.y);
+  }
+  for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+    int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
+    if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) {
+      log::warningOnce("mesh of \"" + object().name() + "\" has a triangle index outside its vertices");
+      continue;
+    }
+    batch.triangle(base + a, base + b, base + c);
+  }
+}
+
+bool MeshRenderer::localBounds(Vec3& center, Vec3& size) const {
+  auto* filter = object().getComponent<MeshFilter>();
+  return filter && filter->sharedMesh() && filter->sharedMesh()->bounds(center, size);
+}
+
+void SpriteRenderer::OnCreated() {
+  if (!texture_ && !picture.empty()) setPicture(picture.name);
+}
+
+void SpriteRenderer::setPicture(const std::string& name) {
+  picture.name = name;
+  loadedName_ = name;
+  texture_ = name.empty() ? nullptr : world().service<Textures>().load(name);
+}
+
+void SpriteRenderer::setTexture(std::shared_ptr<Texture> t) {
+  texture_ = std::move(t);
+  loadedName_ = picture.name = texture_ ? texture_->name() : std::string();
+}
+
+void SpriteRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
+  if (picture.name != loadedName_) setPicture(picture.name);
+  if (!texture_) return;
+  SDL_Texture* tex = texture_->sdl(sdl);
+  if (!tex) return;
+  float W = float(texture_->width()), H = float(texture_->height());
+  float x0 = -pivot.x * W, y0 = -pivot.y * H;
+  Projector project(object(), view);
+  SDL_Color c = toSdlColor(tint);
+  int base = batch.begin(tex, BlendMode::Alpha);
+  const Vec3 corners[4] = {{x0, y0, 0}, {x0, y0 + H, 0}, {x0 + W, y0 + H, 0}, {x0 + W, y0, 0}};
+  const Vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    SDL_FPoint p = project(corners[i]);
+    batch.vertex(p.x, p.y, c, uvs[i].x, uvs[i].y);
+  }
+  batch.triangle(base, base + 1, base + 2);
+  batch.triangle(base, base + 2, base + 3);
+}
+
+bool SpriteRenderer::localBounds(Vec3& center, Vec3& size) const {
+  if (!texture_) return false;
+  float W = float(texture_->width()), H = float(texture_->height());
+  center = {(0.5f - pivot.x) * W, (0.5f - pivot.y) * H, 0};
+  size = {W, H, 0};
+  return true;
+}
+
+void drawWorld(World& world, const CameraView& view, SDL_Renderer* sdl) {
+  struct Item {
+    Renderer* r;
+    float depth;
+  };
+  std::vector<Item> items;
+  Vec3 fwd = view.forward();
+  for (Renderer* r : world.findComponents<Renderer>()) {
+    if (!r->enabled() || !r->created()) continue;
+    items.push_back({r, Vec3::dot(r->object().position() - view.position, fwd)});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  GeometryBatch batch(sdl);
+  for (const Item& it : items) it.r->draw(batch, view, sdl);
+}
+
+}  // namespace engine
+
+ENGINE_COMPONENT_NAMED(engine::MeshFilter, engine::Component, "MeshFilter") {
+  t.setting("mesh", &engine::MeshFilter::mesh);
+}
+ENGINE_COMPONENT_NAMED(engine::Renderer, engine::Component, "Renderer") {}
+ENGINE_COMPONENT_NAMED(engine::MeshRenderer, engine::Renderer, "MeshRenderer") {
+  t.setting("material", &engine::MeshRenderer::material);
+  t.setting("liveMaterial", &engine::MeshRenderer::liveMaterial);
+}
+ENGINE_COMPONENT_NAMED(engine::SpriteRenderer, engine::Renderer, "SpriteRenderer") {
+  t.setting("picture", &engine::SpriteRenderer::picture);
+  t.setting("color", &engine::SpriteRenderer::tint);
+  t.setting("pivot", &engine::SpriteRenderer::pivot);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// What draws in the world: the mesh renderer (a mesh holder's mesh with a
+// material) and the sprite renderer (a whole picture with a colour).
+#include <memory>
+#include <string>
+
+#include "engine/anim/Tintable.h"
+#include "engine/core/Component.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// Fade and colour animations drive a renderer through Tintable.
+class Renderer : public Component, public Tintable {
+ public:
+  // Adds this renderer's triangles, projected through its object's world
+  // matrix and the view, to the batch.
+  virtual void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) = 0;
+  Color color() const override = 0;
+  void setColor(Color c) override = 0;
+  float alpha() const { return color().a; }
+  void setAlpha(float a) {
+    Color c = color();
+    c.a = a;
+    setColor(c);
+  }
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  MaterialRef material;                      // resource name, loaded at creation
+  std::shared_ptr<Material> liveMaterial;    // the material in use (shared by copies)
+
+  void OnCreated() override;
+  // The material as shared with other objects.
+  Material* sharedMaterial() const { return liveMaterial.get(); }
+  void setSharedMaterial(std::shared_ptr<Material> m);
+  // Loads a material by resource name and uses it; false when it cannot be loaded.
+  bool setMaterialName(const std::string& name);
+  // This object's own copy of its material, made on first use, so changes do
+  // not reach others that shared it. Null without a material.
+  Material* ownMaterial();
+
+  Color color() const override;
+  void setColor(Color c) override;  // on the object's own copy
+  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  bool localBounds(Vec3& center, Vec3& size) const override;
+
+ private:
+  bool ownCopy_ = false;
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  PictureRef picture;   // a PNG of the pack; shown at one world unit per pixel
+  Color tint;           // colour and alpha (setting "color")
+  Vec2 pivot{0.5f, 0.5f};
+
+  void OnCreated() override;
+  void setPicture(const std::string& name);
+  void setTexture(std::shared_ptr<Texture> t);
+  Texture* texture() const { return texture_.get(); }
+
+  Color color() const override { return tint; }
+  void setColor(Color c) override { tint = c; }
+  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  bool localBounds(Vec3& center, Vec3& size) const override;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  std::string loadedName_;
+};
+
+// Draws the world's renderers through one view, far to near along the view,
+// then in hierarchy order.
+void drawWorld(World& world, const CameraView& view, SDL_Renderer* sdl);
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// The real game binary, run headless the way the play-throughs and CI run it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int code = -1;
+  std::string output;  // standard output and error
+};
+
+// Runs the binary with `args` (shell words) under `env` (e.g. "env -u DISPLAY").
+GameRun runGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " '" STORYGAME_EXE "' " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+// A fresh output folder for one test.
+fs::path outDir(const std::string& name) {
+  fs::path d = fs::path(TEST_OUTPUT_DIR) / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Width and height of a PNG file, or 0 by 0 when it does not load as one.
+std::pair<int, int> pngSize(const fs::path& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+  if (!rw) return {0, 0};
+  if (!IMG_isPNG(rw)) {
+    SDL_RWclose(rw);
+    return {0, 0};
+  }
+  SDL_Surface* s = IMG_LoadPNG_RW(rw);
+  SDL_RWclose(rw);
+  if (!s) return {0, 0};
+  std::pair<int, int> size{s->w, s->h};
+  SDL_FreeSurface(s);
+  return size;
+}
+
+int lineCount(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+}  // namespace
+
+TEST(Executable, HeadlessRunWritesTheLastFrameAndEveryKthFrame) {
+  fs::path dir = outDir("headless");
+  writeFile(dir / "play.txt", "0.02 tap 0 512,384\n3f key back\n");
+  GameRun r = runGame("--headless --frames 5 --fixed-step 0.0166667 --script '" + (dir / "play.txt").string() +
+                  "' --screenshot '" + (dir / "last.png").string() + "' --screenshot-every 2 '" +
+                  (dir / "every").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 5 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("input script played to its end"), std::string::npos) << r.output;
+  EXPECT_EQ(pngSize(dir / "last.png"), std::make_pair(1024, 768));
+  EXPECT_EQ(pngSize(dir / "every" / "frame-000002.png"), std::make_pair(1024, 768));
+  EXPECT_EQ(pngSize(dir / "every" / "frame-000004.png"), std::make_pair(1024, 768));
+  EXPECT_FALSE(fs::exists(dir / "every" / "frame-000003.png"));
+}
+
+TEST(Executable, WithoutADisplayItSaysSoAndRunsHeadless) {
+  fs::path dir = outDir("no-display");
+  GameRun r = runGame("--frames 2 --screenshot '" + (dir / "last.png").string() + "'",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("storygame: no display available, running headless\n"), std::string::npos) << r.output;
+  EXPECT_EQ(pngSize(dir / "last.png"), std::make_pair(1024, 768));
+}
+
+TEST(Executable, BadInputOnTheCommandLineIsOneLineAndExitCode2) {
+  fs::path dir = outDir("bad");
+  writeFile(dir / "bad.txt", "0 tap 0 1,1\n\n1 wiggle 0\n");
+  struct Case {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"--fly", "unknown option \"--fly\""},
+      {"--frames many", "--frames: expected a whole number"},
+      {"--headless --script '" + (dir / "bad.txt").string() + "'",
+       (dir / "bad.txt").string() + ":3: unknown command \"wiggle\""},
+      {"--headless --script '" + (dir / "none.txt").string() + "'", "cannot read the input script"},
+  };
+  for (const Case& c : cases) {
+    GameRun r = runGame(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+}

@@ -1,0 +1,105 @@
+// Opening the display: a window where a video driver works, the in-memory
+// target otherwise, and reading frames back from either.
+#include <cstdlib>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "tests/engine/render/RenderScene.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+// Restores an environment variable when it goes.
+struct EnvVar {
+  std::string name, old;
+  bool had;
+  EnvVar(const char* n, const char* value) : name(n) {
+    const char* o = std::getenv(n);
+    had = o != nullptr;
+    if (had) old = o;
+    setenv(n, value, 1);
+  }
+  ~EnvVar() {
+    if (had) setenv(name.c_str(), old.c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+void drawRedSquare(World& world) {
+  Object* q = world.createObject("q");
+  q->addComponent<MeshFilter>()->setMesh(Mesh::quad({100, 100}));
+  auto m = std::make_shared<Material>();
+  m->color = kRed;
+  q->addComponent<MeshRenderer>()->setSharedMaterial(m);
+}
+
+TEST(Display, WindowDrawsAndReadsTheFrameBack) {
+  EnvVar driver("SDL_VIDEODRIVER", "dummy");
+  testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
+  Display& d = tw->service<Display>();
+  DisplayOptions o;
+  o.width = 320;
+  o.height = 240;
+  ASSERT_TRUE(d.open(o));
+  ASSERT_FALSE(d.headless());
+  ASSERT_NE(d.window(), nullptr);
+  EXPECT_EQ(d.width(), 320);
+  drawRedSquare(tw.world());
+  tw.step();
+  EXPECT_EQ(d.frameCount(), 1);
+  // 100 units of a 768-unit high view on 240 pixels: about 31 pixels around the centre.
+  EXPECT_TRUE(near(d.pixel(160, 120), kRed));
+  EXPECT_TRUE(near(d.pixel(10, 10), kBlack));
+  d.close();
+  EXPECT_EQ(d.window(), nullptr);
+}
+
+TEST(Display, NoWorkingVideoDriverFallsBackToHeadless) {
+  EnvVar driver("SDL_VIDEODRIVER", "no-such-driver");
+  testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
+  Display& d = tw->service<Display>();
+  DisplayOptions o;
+  o.width = 200;
+  o.height = 100;
+  ASSERT_TRUE(d.open(o));
+  EXPECT_TRUE(d.headless());
+  EXPECT_EQ(d.window(), nullptr);
+  EXPECT_TRUE(tw.logs().contains("drawing headless"));
+  drawRedSquare(tw.world());
+  tw.step();
+  EXPECT_TRUE(near(d.pixel(100, 50), kRed));
+  EXPECT_EQ(d.pixel(-1, 0), (Color{0, 0, 0, 0})) << "outside the frame";
+}
+
+TEST(Display, ScreenshotShowsTheLastFrame) {
+  RenderScene scene(320, 240);
+  scene.quad("red", {0, 0, 0}, {100, 100}, scene.solid(kRed));
+  scene.frame();
+  auto path = scene.dir.path() / "shot.png";
+  ASSERT_TRUE(scene.display().saveScreenshot(path.string()));
+  auto shot = scene.world().service<Textures>().load("shot.png");
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 320);
+  ASSERT_EQ(shot->height(), 240);
+  auto rgb = [&](int x, int y) {
+    Uint8 r, g, b, a;
+    const auto* p = static_cast<const Uint8*>(shot->pixels()->pixels) + y * shot->pixels()->pitch + x * 4;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), shot->pixels()->format, &r, &g, &b, &a);
+    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+  };
+  EXPECT_TRUE(near(rgb(160, 120), kRed));
+  EXPECT_TRUE(near(rgb(5, 5), kBlack));
+  EXPECT_FALSE(scene.display().saveScreenshot((scene.dir.path() / "no/such/folder/x.png").string()));
+  EXPECT_TRUE(scene.tw.logs().contains("could not be written"));
+}
+
+TEST(Display, ScreenshotWithoutAnOpenDisplayFails) {
+  testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
+  EXPECT_FALSE(tw->service<Display>().saveScreenshot("/tmp/never.png"));
+  EXPECT_TRUE(tw.logs().contains("no display is open"));
+}
+
+}  // namespace
