@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppEvents.h"
+#include "app/CanvasPointer.h"
 #include "app/AppOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   }
   input.setWorldToScreen([&world](engine::Vec3 p) { return engine::CameraView::mainOf(world).worldToScreen(p).xy(); });
   if (script) input.play(std::move(*script));
+  app::connectCanvasPointer(world);
 
   std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
   if (!world.loadScene(scene)) return fail("cannot start: scene \"" + scene + "\" did not load", 1);
