@@ -472,6 +472,7 @@ bool World::loadScene(std::string_view name, LoadMode mode) {
   auto doc = parseFile(rel, false);
   if (!doc) return false;
   DispatchGuard guard(*this);
+  lastScene_ = std::string(name);
   auto roots = build(*doc, rel, nullptr, false);
   if (mode == LoadMode::Single) unloadForSingle(roots);
   commit(roots);
@@ -532,6 +533,7 @@ void World::advanceLoads() {
       p.stage = 2;
       p.load->progress = 0.6f;
     } else {
+      lastScene_ = p.load->name;
       auto roots = build(*p.doc, rel, nullptr, false);
       if (p.mode == LoadMode::Single) unloadForSingle(roots);
       commit(roots);

@@ -71,6 +71,8 @@ class World {
   // Scenes: "scenes/<name>.json" in the content pack.
   bool loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
+  // The scene file loaded last by name (set before its objects are created); empty before any.
+  const std::string& lastSceneName() const { return lastScene_; }
   // A scene given as JSON text; `label` names it in error lines. Returns the new roots.
   std::vector<Object*> loadSceneFromString(std::string_view json, std::string_view label = "scene",
                                            LoadMode mode = LoadMode::Additive);
@@ -179,6 +181,7 @@ class World {
   int dispatchDepth_ = 0;
   int buildDepth_ = 0;
   bool quitRequested_ = false;
+  std::string lastScene_;
 
   struct Hook {
     HookId id;

@@ -1,0 +1,154 @@
+#include "tests/game/framework/game_fixture.h"
+
+#include <cstdint>
+#include <fstream>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/io/DataDir.h"
+#include "game/data/ACCOUNT.h"
+#include "game/data/DataHooks.h"
+#include "game/data/RecordLocalization.h"
+#include "game/framework/Camera2D.h"
+#include "game/framework/PUBLIC.h"
+#include "game/framework/ROOT.h"
+#include "game/framework/SoundManager.h"
+#include "game/services/Analytics.h"
+
+ENGINE_COMPONENT_NAMED(shell_test::TestPuzzleGame, game::Game, "TestPuzzleGame") {
+  t.setting("gold", &shell_test::TestPuzzleGame::gold);
+  t.setting("silver", &shell_test::TestPuzzleGame::silver);
+  t.setting("copper", &shell_test::TestPuzzleGame::copper);
+}
+
+ENGINE_COMPONENT_NAMED(shell_test::TestDisplay, game::ObjBase, "TestDisplay") {}
+
+ENGINE_COMPONENT_NAMED(shell_test::TestMouth, engine::Component, "TestMouth") {
+  t.call("Play", &shell_test::TestMouth::Play);
+  t.call("Stop", &shell_test::TestMouth::Stop);
+}
+
+namespace shell_test {
+
+void TestPuzzleGame::Simplify() {
+  ++simplifyCalls;
+  copperSeenBySimplify = timeCopper;
+  if (gold >= 0) timeGold = gold;
+  if (silver >= 0) timeSilver = silver;
+  if (copper >= 0) timeCopper = copper;
+}
+
+void writeSilentWav(const std::filesystem::path& file, double seconds) {
+  const uint32_t rate = 8000;
+  const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+  const uint32_t data = samples * 2;
+  std::string out;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [&](uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+  };
+  out += "RIFF";
+  u32(36 + data);
+  out += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out += "data";
+  u32(data);
+  out.append(data, '\0');
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream f(file, std::ios::binary);
+  f.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+void resetShell() {
+  game::Game::ResetForTests();
+  game::ObjBase::ResetForTests();
+  game::ROOT::ResetForTests();
+  game::PUBLIC::ResetForTests();
+  game::Analytics::ResetForTests();
+  game::SoundManager::ResetForTests();
+  game::AudioPlayer::ResetForTests();
+  game::Camera2D::ResetForTests();
+  game::ACCOUNT::Reset();
+  game::ACCOUNT::ageChanged = false;
+  game::RecordLocalization::Reset();
+  game::DataHooks::language = game::Language::Unknown;
+  game::DataHooks::sendToRoot = nullptr;
+}
+
+void GameTest::SetUp() {
+  engine::log::setQuiet(true);
+  engine::io::setDataDir(dir.path());
+  resetShell();
+  analytics = std::make_shared<engine::device::MemoryAnalyticsBackend>();
+  engine::device::setAnalyticsBackend(analytics);
+  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& content, engine::Object*) {
+    menus.push_back({content, world().time()});
+  };
+  tw = std::make_unique<testing_support::TestWorld>(
+      std::vector<std::filesystem::path>{PROJECT_SOURCE_DIR "/content", SHELL_TEST_CONTENT_DIR});
+}
+
+void GameTest::TearDown() {
+  tw.reset();
+  resetShell();
+  engine::device::setAnalyticsBackend(nullptr);
+  engine::io::setDataDir({});
+}
+
+TestPuzzleGame* GameTest::open(const std::string& scene) {
+  EXPECT_TRUE(world().loadScene(scene, engine::LoadMode::Additive)) << scene;
+  for (TestPuzzleGame* g : world().findComponents<TestPuzzleGame>())
+    if (g == game::Game::currGame.get()) return g;
+  ADD_FAILURE() << "no screen in " << scene;
+  return nullptr;
+}
+
+void GameTest::stepTo(double t) {
+  while (now() + kDt <= t) step();
+  if (now() < t) tw->step(1, t - now());
+}
+
+bool GameTest::stepUntil(const std::function<bool()>& done, double seconds) {
+  const double end = now() + seconds;
+  while (!done()) {
+    if (now() >= end) return false;
+    step();
+  }
+  return true;
+}
+
+TestPuzzleGame* GameTest::play(const std::string& scene) {
+  TestPuzzleGame* g = open(scene);
+  if (!g) return nullptr;
+  engine::Handle<TestPuzzleGame> h(g);
+  EXPECT_TRUE(stepUntil([&] { return h && h->goCalls > 0; })) << "the fade-in never ended";
+  if (h && !h->started) send(game::Game::MENU_MESSAGE_START);
+  EXPECT_TRUE(h && h->started);
+  return h.get();
+}
+
+void GameTest::send(const std::string& message) { game::ObjBase::SendMessageUp(message); }
+
+std::vector<std::string> GameTest::eventNames() const {
+  std::vector<std::string> out;
+  for (const auto& e : analytics->events)
+    if (out.empty() || out.back() != e.name) out.push_back(e.name);
+  return out;
+}
+
+std::vector<std::string> GameTest::events() const {
+  std::vector<std::string> out;
+  for (const auto& e : analytics->events) out.push_back(e.name + " " + e.field + "=" + e.value);
+  return out;
+}
+
+}  // namespace shell_test

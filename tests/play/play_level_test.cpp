@@ -1,0 +1,70 @@
+// A whole level played by the real game, headless: the start screen opens a
+// level by message, a scripted tap wins it, and going on opens the next level
+// of its line. Checked by what the run leaves in its data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/device/AnalyticsBackend.h"
+#include "engine/io/DataDir.h"
+#include "game/data/ACCOUNT.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+struct GameRun {
+  int code = -1;
+  std::string output;
+};
+
+GameRun runGame(const std::string& args) {
+  const std::string cmd = "'" STORYGAME_EXE "' " + args + " 2>&1";
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(PlayLevel, OpenedByMessageWonByATapAndFollowedByTheNextLevel) {
+  testing_support::TempDir data;
+  const std::string content = PLAY_CONTENT_DIR;
+  GameRun r = runGame("--headless --fixed-step 0.0166667 --seconds 11 --content '" + content +
+                  "' --scene play-start --data-dir '" + data.path().string() + "' --script '" + content +
+                  "/play-level.txt'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("input script played to its end"), std::string::npos) << r.output;
+
+  engine::io::setDataDir(data.path());
+  // The win is in the save file, with the gold time's three stars.
+  ASSERT_TRUE(std::filesystem::exists(data.path() / "account.save")) << r.output;
+  game::ACCOUNT::Reset();
+  EXPECT_EQ(game::ACCOUNT::GetStars("scene-puzzle-1"), 3) << r.output;
+  EXPECT_EQ(game::ACCOUNT::GetFailsInRow("scene-puzzle-1"), 0);
+
+  std::vector<std::string> lines;
+  for (const auto& e : engine::device::AnalyticsFileBackend::readLog())
+    if (e.field == "id" || e.name == "scene-puzzle-1") lines.push_back(e.name + " " + e.field + "=" + e.value);
+  const std::vector<std::string> expected = {
+      "StartLevel id=",  // the start screen has no level
+      "StartLevel id=scene-puzzle-1",
+      "LevelComplete id=scene-puzzle-1",
+      "scene-puzzle-1 stars=3",
+      "scene-puzzle-1 time=0",
+      "First-Pass id=scene-puzzle-1",
+      "StartLevel id=scene-puzzle-2",
+  };
+  EXPECT_EQ(lines, expected) << r.output;
+
+  game::ACCOUNT::Reset();
+  engine::io::setDataDir({});
+}
+
+}  // namespace
