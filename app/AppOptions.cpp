@@ -32,7 +32,8 @@ std::string usage() {
          "  --frames N               run N frames, then quit\n"
          "  --seconds S              run S seconds of game time, then quit\n"
          "  --fixed-step DT          step the game clock by DT seconds a frame\n"
-         "  --content DIR            content pack folder (default: the built-in pack)\n"
+         "  --content DIR            content pack folder (default: the built-in pack);\n"
+         "                           repeat to search several folders in order\n"
          "  --scene NAME             first scene to load\n"
          "  --data-dir DIR           persistent data folder\n"
          "  --script FILE            scripted input\n"
@@ -72,7 +73,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return r;
       }
     } else if (a == "--content") {
-      if (!value(o.contentDir)) return r;
+      if (!value(v)) return r;
+      o.contentDirs.push_back(v);
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--data-dir") {

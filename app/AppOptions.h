@@ -12,7 +12,9 @@ struct AppOptions {
   int frames = -1;          // -1: run until closed (a window) or 600 frames (headless)
   double seconds = -1;      // -1: not set
   double fixedStep = 0;     // 0: real time
-  std::string contentDir;   // empty: the built-in default pack
+  // Content pack folders, searched in order (--content may be given more than
+  // once); none: the built-in default pack.
+  std::vector<std::string> contentDirs;
   std::string scene;        // empty: the first scene of the game
   std::string dataDir;      // empty: the user's data folder for the game
   std::string script;       // scripted input file

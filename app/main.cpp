@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   if (!opt.contentServer.empty()) engine::net::NetSettings::global().setContentServer(opt.contentServer);
 
   engine::Content content(engine::Content::defaultRoots());
-  if (!opt.contentDir.empty()) content.setRoots({opt.contentDir});
+  if (!opt.contentDirs.empty()) content.setRoots({opt.contentDirs.begin(), opt.contentDirs.end()});
   engine::World world(std::move(content));
   if (opt.seed) world.random().seed(*opt.seed);
 

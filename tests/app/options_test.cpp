@@ -16,7 +16,7 @@ TEST(AppOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.frames, 12);
   EXPECT_DOUBLE_EQ(o.seconds, 2.5);
   EXPECT_DOUBLE_EQ(o.fixedStep, 0.02);
-  EXPECT_EQ(o.contentDir, "pack");
+  EXPECT_EQ(o.contentDirs, (std::vector<std::string>{"pack"}));
   EXPECT_EQ(o.scene, "main");
   EXPECT_EQ(o.dataDir, "save");
   EXPECT_EQ(o.script, "play.txt");

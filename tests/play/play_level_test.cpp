@@ -37,7 +37,7 @@ TEST(PlayLevel, OpenedByMessageWonByATapAndFollowedByTheNextLevel) {
   testing_support::TempDir data;
   const std::string content = PLAY_CONTENT_DIR;
   GameRun r = runGame("--headless --fixed-step 0.0166667 --seconds 11 --content '" + content +
-                  "' --scene play-start --data-dir '" + data.path().string() + "' --script '" + content +
+                  "' --content '" + std::string(PROJECT_SOURCE_DIR) + "/content' --scene play-start --data-dir '" + data.path().string() + "' --script '" + content +
                   "/play-level.txt'");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("input script played to its end"), std::string::npos) << r.output;
