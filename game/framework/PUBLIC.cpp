@@ -13,6 +13,7 @@
 #include "game/framework/Darkness.h"
 #include "game/framework/ObjBase.h"
 #include "game/framework/ROOT.h"
+#include "game/framework/SpriteTextureMap2D.h"
 #include "game/services/Analytics.h"
 
 namespace game {
@@ -25,7 +26,7 @@ engine::Handle<Darkness> PUBLIC::DARKNESS;
 std::vector<engine::Handle<Object>> PUBLIC::menuList;
 std::function<void(Object*)> PUBLIC::activateMenu;
 std::function<void(Object*)> PUBLIC::makeMenuHideable;
-std::function<bool(Object*, Vec2&)> PUBLIC::spriteSizeOf;
+std::function<bool(Object*, Vec2&)> PUBLIC::spriteSizeOf = &SpriteTextureMap2D::spriteSizeOf;
 
 namespace {
 constexpr Vec3 kWorldForward{0, 0, 1};
@@ -350,7 +351,7 @@ void PUBLIC::ResetForTests() {
   menuList.clear();
   activateMenu = nullptr;
   makeMenuHideable = nullptr;
-  spriteSizeOf = nullptr;
+  spriteSizeOf = &SpriteTextureMap2D::spriteSizeOf;
 }
 
 }  // namespace game
