@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -131,14 +136,21 @@ TEST_F(HttpClientTest, TimeoutsComeFromTheSettingsWhenNotGiven) {
 }
 
 TEST_F(HttpClientTest, NoServerListeningFails) {
-  std::string url;
-  {
-    LoopbackServer gone;
-    ASSERT_TRUE(gone.start());
-    url = gone.url("/body");
-  }
+  // A loopback port held bound but not listening: connections to it are refused,
+  // and no other test running at the same time can take it over.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/body";
   HttpClient client;
   Outcome out = fetch(client, url);
+  ::close(fd);
   EXPECT_EQ(out.calls, 1);
   EXPECT_FALSE(out.result.ok);
   EXPECT_EQ(out.result.status, 0);
