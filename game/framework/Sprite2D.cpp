@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/ResourceManager.h"
+#include "game/framework/TexturePixels.h"
 #include "game/framework/SpriteTextureMap2D.h"
 
 namespace game {
@@ -65,28 +66,12 @@ void Sprite2D::Zero(Vec2 v) {
   zero = {v.x / size.x, v.y / size.y};
 }
 
-Vec2 Sprite2D::TextureSize() const {
-  auto* r = meshRenderer.get();
-  auto* m = r ? r->sharedMaterial() : nullptr;
-  if (!m || !m->texture) return {0, 0};
-  return {float(m->texture->width()), float(m->texture->height())};
-}
+Vec2 Sprite2D::TextureSize() const { return texture_pixels::sizeOf(meshRenderer.get()); }
 
-void Sprite2D::TextureCoords(Rect px) {
-  textureCoords = px;
-  const Vec2 t = TextureSize();
-  if (t.x > 0 && t.y > 0) {
-    textureCoords.x /= t.x;
-    textureCoords.width /= t.x;
-    textureCoords.y /= t.y;
-    textureCoords.height /= t.y;
-  }
-}
+void Sprite2D::TextureCoords(Rect px) { textureCoords = texture_pixels::toCoords(px, TextureSize()); }
 
 Rect Sprite2D::NonNormalizedTextureCoords() const {
-  const Vec2 t = TextureSize();
-  if (t.x <= 0 || t.y <= 0) return textureCoords;
-  return {textureCoords.x * t.x, textureCoords.y * t.y, textureCoords.width * t.x, textureCoords.height * t.y};
+  return texture_pixels::toPixels(textureCoords, TextureSize());
 }
 
 void Sprite2D::setAlfa(float a) {

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/framework/ResourceManager.h"
+#include "game/framework/TexturePixels.h"
 
 namespace game {
 
@@ -82,28 +83,12 @@ void SpriteTextureMap2D::setZero() {
   zero = {(size.x / 2 - o.x) / size.x, (size.y / 2 - o.y) / size.y};
 }
 
-Vec2 SpriteTextureMap2D::TextureSize() const {
-  auto* r = meshRenderer.get();
-  auto* m = r ? r->sharedMaterial() : nullptr;
-  if (!m || !m->texture) return {0, 0};
-  return {float(m->texture->width()), float(m->texture->height())};
-}
+Vec2 SpriteTextureMap2D::TextureSize() const { return texture_pixels::sizeOf(meshRenderer.get()); }
 
-void SpriteTextureMap2D::setTextureCoords(Rect px) {
-  textureCoords = px;
-  const Vec2 t = TextureSize();
-  if (t.x > 0 && t.y > 0) {
-    textureCoords.x /= t.x;
-    textureCoords.width /= t.x;
-    textureCoords.y /= t.y;
-    textureCoords.height /= t.y;
-  }
-}
+void SpriteTextureMap2D::setTextureCoords(Rect px) { textureCoords = texture_pixels::toCoords(px, TextureSize()); }
 
 Rect SpriteTextureMap2D::NonNormalizedTextureCoords() const {
-  const Vec2 t = TextureSize();
-  if (t.x <= 0 || t.y <= 0) return textureCoords;
-  return {textureCoords.x * t.x, textureCoords.y * t.y, textureCoords.width * t.x, textureCoords.height * t.y};
+  return texture_pixels::toPixels(textureCoords, TextureSize());
 }
 
 std::string SpriteTextureMap2D::atlasName() const {
