@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/game/behaviours/shell_guard.h"
+
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -21,33 +23,7 @@ namespace {
 using engine::Object;
 using engine::Vec3;
 
-// The shell's process-wide state and a data folder of the test's own, for a scene with a Game.
-class ShellGuard {
- public:
-  ShellGuard() {
-    engine::io::setDataDir(data.path());
-    engine::device::setAnalyticsBackend(analytics);
-    reset();
-  }
-  ~ShellGuard() {
-    reset();
-    engine::device::setAnalyticsBackend(nullptr);
-    engine::io::setDataDir({});
-  }
-  static void reset() {
-    game::TouchObject::ResetForTests();
-    game::ObjBase::ResetForTests();
-    game::ROOT::ResetForTests();
-    game::PUBLIC::ResetForTests();
-    game::Game::ResetForTests();
-    game::Analytics::ResetForTests();
-    game::SoundManager::ResetForTests();
-    game::ACCOUNT::Reset();
-  }
-  testing_support::TempDir data;
-  std::shared_ptr<engine::device::MemoryAnalyticsBackend> analytics =
-      std::make_shared<engine::device::MemoryAnalyticsBackend>();
-};
+using behaviour_test::ShellGuard;
 
 // The showcase scene loads without a bad setting and keeps every family moving.
 TEST(MotionScene, LoadsAndRuns) {

@@ -1,0 +1,47 @@
+#pragma once
+// For tests that load a whole scene with a Game: the shell's process-wide
+// state reset before and after, and a data folder and analytics of the test's own.
+#include <memory>
+
+#include "engine/device/AnalyticsBackend.h"
+#include "engine/io/DataDir.h"
+#include "game/data/ACCOUNT.h"
+#include "game/framework/Game.h"
+#include "game/framework/ObjBase.h"
+#include "game/framework/PUBLIC.h"
+#include "game/framework/ROOT.h"
+#include "game/framework/SoundManager.h"
+#include "game/framework/TouchObject.h"
+#include "game/services/Analytics.h"
+#include "tests/support/TestWorld.h"
+
+namespace behaviour_test {
+
+class ShellGuard {
+ public:
+  ShellGuard() {
+    engine::io::setDataDir(data.path());
+    engine::device::setAnalyticsBackend(analytics);
+    reset();
+  }
+  ~ShellGuard() {
+    reset();
+    engine::device::setAnalyticsBackend(nullptr);
+    engine::io::setDataDir({});
+  }
+  static void reset() {
+    game::TouchObject::ResetForTests();
+    game::ObjBase::ResetForTests();
+    game::ROOT::ResetForTests();
+    game::PUBLIC::ResetForTests();
+    game::Game::ResetForTests();
+    game::Analytics::ResetForTests();
+    game::SoundManager::ResetForTests();
+    game::ACCOUNT::Reset();
+  }
+  testing_support::TempDir data;
+  std::shared_ptr<engine::device::MemoryAnalyticsBackend> analytics =
+      std::make_shared<engine::device::MemoryAnalyticsBackend>();
+};
+
+}  // namespace behaviour_test
