@@ -60,10 +60,15 @@ void ObjectRigidBody::OnContactBegin(const engine::Contact&) {
 void ObjectRigidBody::OnContactEnd(const engine::Contact&) {
   engine::Rigidbody* rb = getRigidBody();
   if (!rb) return;
-  const Vec3 v = steer(rb->velocity(), angleMax);
+  const Vec3 now = rb->velocity();
+  const Vec3 v = steer(now, angleMax);
   const float speed = velocity.length();
+  // The ball leaves the contact along the steered direction with the speed it
+  // had when the contact began. Adding that speed on top of the rebound would
+  // double it at every bounce and send the ball off the screen in a few hops.
   // A body at rest after the contact has no direction to be pushed along.
-  if (v.length() > 1e-6f && speed > 0) rb->addForce(v.normalized() * speed, engine::ForceMode::VelocityChange);
+  if (v.length() > 1e-6f && speed > 0)
+    rb->addForce(v.normalized() * speed - now, engine::ForceMode::VelocityChange);
   if (onCollide) onCollide(static_cast<int64_t>(object().id()));
 }
 

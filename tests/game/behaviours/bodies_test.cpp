@@ -53,7 +53,7 @@ class RigidBodyTest : public BodiesFixture {
   std::vector<int64_t> collides, outs;
 };
 
-TEST_F(RigidBodyTest, InjectedBounceAddsThePushOfThePreviousSpeedAlongTheSteeredDirection) {
+TEST_F(RigidBodyTest, InjectedBounceLeavesAlongTheSteeredDirectionWithTheRecordedSpeed) {
   engine::Object* o = ball("ball", {});
   o->getComponent<engine::Rigidbody>()->useGravity = false;
   ObjectRigidBody* k = keeper(o);
@@ -67,7 +67,7 @@ TEST_F(RigidBodyTest, InjectedBounceAddsThePushOfThePreviousSpeedAlongTheSteered
   rb->setVelocity({0, 2, 0});   // left the floor straight up
   k->OnContactEnd(contactWith(floor));
   const float h = 5 / std::sqrt(2.0f);
-  EXPECT_TRUE(near3(rb->velocity(), {h, 2 + h, 0}));
+  EXPECT_TRUE(near3(rb->velocity(), {h, h, 0})) << "the recorded speed, not the rebound plus it";
   ASSERT_EQ(collides.size(), 1u);
   EXPECT_EQ(collides[0], static_cast<int64_t>(o->id()));
 
@@ -92,6 +92,22 @@ TEST_F(RigidBodyTest, SteppedBounceOnTheFloorCallsBackOncePerContact) {
   }
   ASSERT_EQ(ends, 1) << "the ball left the floor once";
   EXPECT_GT(o->getComponent<engine::Rigidbody>()->velocity().y, 0) << "pushed back up";
+}
+
+TEST_F(RigidBodyTest, SteppedBouncesKeepTheBallLivelyWithoutGainingHeight) {
+  engine::Object* floor = wall("floor", {0, -200, 0}, {8000, 20, 100});
+  floor->getComponent<engine::BoxCollider>()->material.bounciness = 1;
+  engine::Object* o = ball("ball", {0, 0, 0});
+  o->getComponent<engine::SphereCollider>()->material.bounciness = 1;
+  keeper(o);
+  float highest = -1e9f;
+  for (int i = 0; i < 300; ++i) {
+    frames(1);
+    if (!collides.empty()) highest = std::max(highest, o->position().y);
+  }
+  EXPECT_GE(collides.size(), 2u) << "bounced more than once";
+  EXPECT_GT(highest, -100.0f) << "still bouncing well above the floor";
+  EXPECT_LT(highest, 20.0f) << "never higher than it was dropped from";
 }
 
 TEST_F(RigidBodyTest, OutOfScreenIsReportedEveryFrameOutsideOnlyStrictly) {
