@@ -39,6 +39,7 @@ std::string usage() {
          "  --script FILE            scripted input\n"
          "  --screenshot FILE        PNG of the last frame\n"
          "  --screenshot-every K DIR PNG of every K-th frame into DIR\n"
+         "  --screenshot-scenes DIR  PNG of every screen the run passes into DIR\n"
          "  --content-server URL     address of the content server\n"
          "  --seed N                 seed of the random source\n"
          "  --help                   this text\n";
@@ -90,6 +91,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       if (!value(o.screenshotDir)) return r;
+    } else if (a == "--screenshot-scenes") {
+      if (!value(o.sceneShotDir)) return r;
     } else if (a == "--content-server") {
       if (!value(o.contentServer)) return r;
     } else if (a == "--seed") {

@@ -21,6 +21,10 @@ struct AppOptions {
   std::string screenshot;   // PNG of the last frame
   int screenshotEvery = 0;  // with screenshotDir: every K-th frame
   std::string screenshotDir;
+  // A PNG of every screen the run passes, once it has faded in (kSceneShotDelay
+  // frames after its scene loaded), named "NN-scene.png".
+  std::string sceneShotDir;
+  static constexpr int kSceneShotDelay = 75;
   std::string contentServer;
   std::optional<unsigned> seed;
 };

@@ -13,6 +13,7 @@
 #include "app/AppEvents.h"
 #include "app/CanvasPointer.h"
 #include "app/AppOptions.h"
+#include "app/SceneShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(opt.screenshotDir, ec);
     if (ec) return fail("--screenshot-every: cannot make the folder \"" + opt.screenshotDir + "\": " + ec.message(), 2);
   }
+  if (!opt.sceneShotDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.sceneShotDir, ec);
+    if (ec) return fail("--screenshot-scenes: cannot make the folder \"" + opt.sceneShotDir + "\": " + ec.message(), 2);
+  }
 
   // The persistent folder and the content server, before anything reads or downloads.
   if (!opt.dataDir.empty()) engine::io::setDataDir(opt.dataDir);
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   app::AppEvents events(world, display, input);
   int ran = 0;
+  app::SceneShots sceneShots(opt.sceneShotDir, app::AppOptions::kSceneShotDelay);
   while (!world.quitRequested()) {
     if (frames >= 0 && ran >= frames) break;
     if (opt.seconds >= 0 && world.time() + 1e-9 >= opt.seconds) break;
@@ -147,6 +154,7 @@ int main(int argc, char** argv) {
       std::snprintf(name, sizeof name, "frame-%06d.png", ran);
       display.saveScreenshot((std::filesystem::path(opt.screenshotDir) / name).string());
     }
+    if (auto shot = sceneShots.afterFrame(world.lastSceneName(), ran)) display.saveScreenshot(*shot);
   }
   // Closing the window, the end of the run and the game's own quit all end here.
   world.raiseAppQuit();

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/AppOptions.h"
+#include "app/SceneShots.h"
 
 using app::parseOptions;
 
 TEST(AppOptions, EveryOptionTakesItsValue) {
   auto r = parseOptions({"--headless", "--frames", "12", "--seconds", "2.5", "--fixed-step", "0.02", "--content",
                          "pack", "--scene", "main", "--data-dir", "save", "--script", "play.txt", "--screenshot",
-                         "last.png", "--screenshot-every", "3", "shots", "--content-server", "http://127.0.0.1:8080",
+                         "last.png", "--screenshot-every", "3", "shots", "--screenshot-scenes", "screens", "--content-server", "http://127.0.0.1:8080",
                          "--seed", "7"});
   ASSERT_EQ(r.error, "");
   const app::AppOptions& o = r.options;
@@ -23,6 +24,7 @@ TEST(AppOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.screenshot, "last.png");
   EXPECT_EQ(o.screenshotEvery, 3);
   EXPECT_EQ(o.screenshotDir, "shots");
+  EXPECT_EQ(o.sceneShotDir, "screens");
   EXPECT_EQ(o.contentServer, "http://127.0.0.1:8080");
   EXPECT_EQ(o.seed, 7u);
 
@@ -56,4 +58,19 @@ TEST(AppOptions, BadCommandLinesGiveOneLineNamingTheOption) {
     EXPECT_EQ(r.error, c.error) << c.args[0];
     EXPECT_EQ(r.error.find('\n'), std::string::npos);
   }
+}
+
+TEST(SceneShots, OnePicturePerSceneVisitOnceItHasFadedIn) {
+  app::SceneShots shots("out", 3);
+  std::vector<std::string> taken;
+  // Frames 1-4 on "start", 5-6 on "main" (left before its picture was due),
+  // then "index" and "main" again.
+  const std::vector<std::string> scenes = {"start", "start", "start", "start", "main", "main",
+                                           "index", "index", "index", "index", "main", "main", "main", "main"};
+  for (size_t i = 0; i < scenes.size(); ++i)
+    if (auto f = shots.afterFrame(scenes[i], static_cast<int>(i) + 1)) taken.push_back(*f);
+  EXPECT_EQ(taken, (std::vector<std::string>{"out/01-start.png", "out/02-index.png", "out/03-main.png"}));
+
+  app::SceneShots off("", 3);
+  for (int f = 1; f < 10; ++f) EXPECT_FALSE(off.afterFrame("start", f));
 }
