@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,33 @@ TEST(FontAtlas, EveryMaterialHasTheGlyphsOfARussianAndAnEnglishText) {
       EXPECT_GT(ink, 0);
     }
   }
+}
+
+TEST(FontAtlas, GlyphPicturesKeepTheirSideBearings) {
+  // A text is laid out picture by picture and a space is as wide as an "i":
+  // pictures cropped to their ink would run the letters and words together.
+  std::string error;
+  auto frames = tools_test::readAtlas(kContent / "fonts" / "font-base.plist", error);
+  ASSERT_TRUE(frames) << error;
+  auto texture = tools_test::readPng(kContent / "fonts" / "font-base.png");
+  ASSERT_TRUE(texture);
+  for (unsigned code : {unsigned('i'), unsigned('I'), unsigned('m'), 0x0416u}) {
+    const tools_test::Frame& f = frames->at(glyphName(code));
+    SCOPED_TRACE(glyphName(code));
+    EXPECT_EQ(f.size[0], f.sourceSize[0]) << "rows may be trimmed, columns not";
+    const tools_test::Picture glyph = tools_test::rebuild(*texture, f);
+    int first = glyph.width, last = -1;
+    for (int x = 0; x < glyph.width; ++x)
+      for (int y = 0; y < glyph.height; ++y)
+        if (glyph.at(x, y)[3] > 0) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    EXPECT_GT(first, 0) << "clear space on the left";
+    EXPECT_LT(last, glyph.width - 1) << "clear space on the right";
+  }
+  const auto width = [&](unsigned code) { return frames->at(glyphName(code)).size[0]; };
+  EXPECT_GT(width('i'), 0.2 * 90) << "a word gap of at least a fifth of the font size";
 }
 
 TEST(FontAtlas, GlyphsOfAllMaterialsShareOneCentre) {

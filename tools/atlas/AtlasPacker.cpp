@@ -165,6 +165,10 @@ std::optional<Atlas> AtlasPacker::pack(std::string& error) const {
   long long area = 0;
   for (const Input& in : inputs_) {
     Piece p{&in, visibleBounds(in.image)};
+    if (keepWidths_) {
+      p.visible.x = 0;
+      p.visible.w = in.image.width;
+    }
     area += static_cast<long long>(p.visible.w + padding_) * (p.visible.h + padding_);
     pieces.push_back(p);
   }

@@ -52,6 +52,9 @@ class AtlasPacker {
   bool add(std::string name, Image image, std::string& error);
   // Nothing when the pictures do not fit a texture of maxSize by maxSize.
   std::optional<Atlas> pack(std::string& error) const;
+  // Trim only rows, keeping every picture's full width (glyphs keep their side
+  // bearings, which the text layout reads as letter and word spacing).
+  void keepWidths(bool keep) { keepWidths_ = keep; }
 
   // The property list of an atlas whose texture file is `textureFileName`.
   static std::string plist(const Atlas& atlas, const std::string& textureFileName);
@@ -66,6 +69,7 @@ class AtlasPacker {
   };
   int padding_;
   int maxSize_;
+  bool keepWidths_ = false;
   std::vector<Input> inputs_;
 };
 

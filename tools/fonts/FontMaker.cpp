@@ -23,7 +23,7 @@ FontPtr openFont(const std::string& path, std::string& error) {
 }
 
 // The glyph's coverage (0..255) on a canvas of the base line's height, the
-// baseline `baseline` pixels from the top, cropped to the columns with ink.
+// baseline `baseline` pixels from the top, as wide as the glyph's advance.
 bool glyphCoverage(TTF_Font* font, char32_t code, int lineHeight, int baseline, std::vector<std::uint8_t>& out,
                    int& width, std::string& error) {
   if (!TTF_GlyphIsProvided32(font, code)) {
@@ -62,10 +62,20 @@ bool glyphCoverage(TTF_Font* font, char32_t code, int lineHeight, int baseline, 
     error = "character " + std::to_string(static_cast<unsigned>(code)) + " draws nothing";
     return false;
   }
-  width = x1 - x0 + 1;
+  // Keep the glyph's side bearings around its ink, so that a picture is as
+  // wide as the pen moves: texts laid out picture by picture get the font's
+  // own letter and word spacing (a space is measured by a letter's picture).
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  int left = 0, right = 0;
+  if (TTF_GlyphMetrics32(font, code, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+    left = std::max(0, minx);
+    right = std::max(0, advance - maxx);
+  }
+  const int ink = x1 - x0 + 1;
+  width = left + ink + right;
   out.assign(static_cast<std::size_t>(width) * lineHeight, 0);
   for (int y = 0; y < lineHeight; ++y)
-    for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = alphaAt(x0 + x, y);
+    for (int x = 0; x < ink; ++x) out[static_cast<std::size_t>(y) * width + left + x] = alphaAt(x0 + x, y);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
@@ -189,6 +199,7 @@ std::optional<Atlas> FontMaker::make(const FontLook& look, const std::string& fo
   const int baseline = TTF_FontAscent(base.get());
 
   AtlasPacker packer;
+  packer.keepWidths(true);
   for (char32_t code : characters()) {
     std::vector<std::uint8_t> coverage;
     int width = 0;

@@ -145,11 +145,14 @@ TEST_F(TextScreenTest, ASceneOfTextsAndSpritesDrawsInBothLanguages) {
     EXPECT_NE(play->getMapItem(), nullptr);
     EXPECT_TRUE(tw.find(e.badgeOn) != nullptr);
 
-    // The title's bright pixels span what its glyph quads cover.
+    // The title's bright pixels span what its glyph quads cover, less the
+    // side bearings of its first and last letters.
     const auto [lo, hi] = glyphSpan(title->textObject.get());
     const auto [pxLo, pxHi] = brightColumns(220, 280);
-    EXPECT_NEAR(pxLo, lo, 3);
-    EXPECT_NEAR(pxHi, hi, 3);
+    EXPECT_GE(pxLo, lo - 3);
+    EXPECT_LE(pxLo, lo + 15);
+    EXPECT_LE(pxHi, hi + 3);
+    EXPECT_GE(pxHi, hi - 15);
     // The wrapped story starts at its object and stays within its width.
     const auto [sLo, sHi] = glyphSpan(story->textObject.get());
     EXPECT_NEAR(sLo, -300, 6);
