@@ -65,8 +65,10 @@ class ShellState {
   std::vector<std::string> opened;  // web addresses handed to the opener
 };
 
+// The shell's test content comes first, so its stub scenes ("end", the indexes)
+// stand in for the game's real ones.
 inline std::vector<std::filesystem::path> shellContent(const std::filesystem::path& extra = {}) {
-  std::vector<std::filesystem::path> roots{PROJECT_SOURCE_DIR "/content", SHELL_TEST_CONTENT_DIR};
+  std::vector<std::filesystem::path> roots{SHELL_TEST_CONTENT_DIR, PROJECT_SOURCE_DIR "/content"};
   if (!extra.empty()) roots.push_back(extra);
   return roots;
 }
