@@ -249,10 +249,9 @@ int PUBLIC::getPageNumber(const std::string& str) {
   if (str.empty()) return 0;
   const auto first = static_cast<unsigned char>(str[0]);
   if (std::isdigit(first)) {
-    // Leading digits; a text that goes on after them counts by its digits.
+    // The whole text must be the number: "12abc" (or one too large) is no page number.
     int value = 0;
-    std::from_chars(str.data(), str.data() + str.size(), value);
-    return value;
+    return parseWholeInt(str, value) ? value : 0;
   }
   return std::tolower(first) - 87;
 }

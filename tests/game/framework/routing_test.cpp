@@ -24,7 +24,9 @@ struct Shell {
     for (const auto& scene : levelScenes)
       levels.write("scenes/" + scene + ".json", "{\"objects\": [{\"name\": \"opened:" + scene + "\"}]}");
     levels.write("scenes/other-apps.json", "{\"objects\": [{\"name\": \"opened:other-apps\"}]}");
-    tw = std::make_unique<testing_support::TestWorld>(shell_test::shellContent(levels.path()));
+    // The stub scenes are searched first: they stand in for the pack's real screens and levels.
+    tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
+        levels.path(), SHELL_TEST_CONTENT_DIR, PROJECT_SOURCE_DIR "/content"});
     tw->load(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera",
                   "components": [{"type": "Camera"}, {"type": "Camera2D"}]}]})");
     ObjBase::initROOT(tw->world());
