@@ -10,17 +10,27 @@
 
 namespace game {
 
+class ProgressBar;
+
 class HeadsUpDisplay {
  public:
   virtual ~HeadsUpDisplay() = default;
   // Shows `stars` full stars of three.
   virtual void SetStars(int stars) = 0;
-  // The circle's maximum, value and the text in its middle.
+  // The circle's maximum (ignored unless positive), value and the text in its
+  // middle, drawn at once.
   virtual void SetProgressCircle(int valMax, int val, const std::string& strVal) = 0;
+  // The same with the value in decimal as its text.
+  virtual void SetProgressCircle(int valMax, int val) { SetProgressCircle(valMax, val, std::to_string(val)); }
+  // A new value and text with the maximum kept, drawn in the circle's next frame.
+  virtual void SetProgressCircle(int /*val*/, const std::string& /*strVal*/) {}
+  virtual void SetProgressCircle(int val) { SetProgressCircle(val, std::to_string(val)); }
   // Places the three star dots around the circle (maxVal 0: cooperVal is the full turn).
   virtual void InitStars(float cooperVal, float silverVal, float goldVal, float maxVal) = 0;
   // Opens the pause menu (the pause button and the back key).
   virtual void onPause() = 0;
+  // The progress circle (its object is where collected items fly to); null without one.
+  virtual ProgressBar* GetProgressBar() { return nullptr; }
 };
 
 // A weak reference to a display component: empty once the component is gone.
