@@ -28,8 +28,9 @@ class ScreensWorld {
     for (const auto& level : game::LEVELS::levels()) stubs.push_back(level.visual);
     for (const auto& scene : stubs)
       stubDir.write("scenes/" + scene + ".json", "{\"objects\": [{\"name\": \"opened:" + scene + "\"}]}");
+    // The stubs come first: they stand in for the real indexes and levels.
     tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
-        PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content", stubDir.path()});
+        stubDir.path(), PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content"});
   }
   ~ScreensWorld() {
     tw.reset();
