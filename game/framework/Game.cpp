@@ -16,6 +16,7 @@
 #include "game/data/LEVELS.h"
 #include "game/data/RecordLocalization.h"
 #include "game/framework/Camera2D.h"
+#include "game/framework/MenuStartEndGame.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/SoundManager.h"
 #include "game/services/Analytics.h"
@@ -209,6 +210,13 @@ void Game::openLevelMenu(const LevelMenuContent& content) {
   else
     engine::log::warningOnce("Game: no menu template \"" + content.menuName + "\"");
   engine::Handle<engine::Object> menuHandle(menu);
+  if (menu) {
+    if (auto* filled = menu->getComponent<MenuStartEndGame>()) {
+      filled->Init(content.title, content.result, content.text, content.audio, content.stars);
+    } else {
+      engine::log::warning("Game: the menu \"" + content.menuName + "\" has no MenuStartEndGame to fill");
+    }
+  }
   if (levelMenuHook) levelMenuHook(*this, content, menuHandle.get());
   if (removed()) return;
   if (engine::Object* m = menuHandle.get()) m->setParent(&object(), true);

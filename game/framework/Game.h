@@ -104,8 +104,8 @@ class Game : public ObjBase {
   static engine::Handle<engine::Camera> mainCam;  // kept by the camera hand-over
   static engine::Handle<Game> currGame;           // the screen created last
 
-  // The menus fill an intro, win or fail menu through this once they exist.
-  // `menu` is null when its template could not be made. Does nothing by default.
+  // Called with every intro, win or fail menu once its MenuStartEndGame is
+  // filled; `menu` is null when its template could not be made. Unset by default.
   static std::function<void(Game& game, const LevelMenuContent& content, engine::Object* menu)> levelMenuHook;
 
   // ---- Engine calls -------------------------------------------------------

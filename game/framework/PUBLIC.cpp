@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "game/framework/Darkness.h"
+#include "game/framework/Menu.h"
 #include "game/framework/ObjBase.h"
 #include "game/framework/ROOT.h"
 #include "game/framework/SpriteTextureMap2D.h"
@@ -137,7 +138,11 @@ Object* PUBLIC::OpenMenu(const std::string& objName) {
 Object* PUBLIC::OpenMenu(const std::string& objName, bool /*hide*/) {
   Object* menu = OpenMenu(objName);
   if (!menu) return nullptr;
-  if (makeMenuHideable) makeMenuHideable(menu);
+  if (makeMenuHideable) {
+    makeMenuHideable(menu);
+  } else if (auto* m = menu->getComponent<Menu>()) {
+    m->hideble = true;
+  }
   menu->setActive(false);
   return menu;
 }

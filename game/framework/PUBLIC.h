@@ -40,8 +40,8 @@ class PUBLIC {
   static engine::Object* OpenMenu(const std::string& objName);
   static engine::Object* OpenMenu(const std::string& objName, bool hide);
   static engine::Object* OpenMenu(const std::string& objName, float dz);
-  // What opening a menu does to it; the menus set these when they exist. By
-  // default activation calls "Activate" by name and hiding does nothing.
+  // What opening a menu does to it, when set. By default activation calls
+  // "Activate" by name (a Menu's opening) and hiding sets the Menu's `hideble`.
   static std::function<void(engine::Object* menu)> activateMenu;
   static std::function<void(engine::Object* menu)> makeMenuHideable;
 

@@ -90,8 +90,11 @@ void GameTest::SetUp() {
   resetShell();
   analytics = std::make_shared<engine::device::MemoryAnalyticsBackend>();
   engine::device::setAnalyticsBackend(analytics);
-  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& content, engine::Object*) {
+  // These tests stand in for the menus themselves (their pause by Pause/UnPause, their
+  // messages by send): a real menu made from the game's templates is put away at once.
+  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& content, engine::Object* menu) {
     menus.push_back({content, world().time()});
+    game::ObjBase::Delete(menu);
   };
   tw = std::make_unique<testing_support::TestWorld>(
       std::vector<std::filesystem::path>{PROJECT_SOURCE_DIR "/content", SHELL_TEST_CONTENT_DIR});
