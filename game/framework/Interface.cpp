@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "game/framework/Menu.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/TouchObject.h"
 
@@ -50,6 +51,12 @@ void Interface::onPause() {
   // Under the display the menu lies in the root's tree, so its messages reach
   // the router; activating it again restarts its slide-in from here.
   menu->setParent(&object(), true);
+  if (Menu* m = menu->getComponent<Menu>()) {
+    engine::Handle<Interface> self(this);
+    m->SetOnKillAction([self] {
+      if (Interface* hud = self.get()) hud->onPauseClosed();
+    });
+  }
   if (PUBLIC::activateMenu) {
     PUBLIC::activateMenu(menu);
   } else {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "game/data/LEVELS.h"
 #include "game/framework/Game.h"
 #include "game/framework/Interface.h"
+#include "game/framework/Menu.h"
 #include "game/framework/ObjectText.h"
 #include "tests/game/framework/game_fixture.h"
 
@@ -48,8 +51,9 @@ class HudGameTest : public shell_test::GameTest {
     GameTest::SetUp();
     menuRoot.write("templates/MENU-PAUSE.json",
                    R"({"object": {"name": "MENU-PAUSE", "components": [{"type": "HudTestPauseMenu"}]}})");
+    // The stand-in pause menu comes first, before the game's real one.
     tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
-        PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content", SHELL_TEST_CONTENT_DIR, menuRoot.path()});
+        menuRoot.path(), PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content", SHELL_TEST_CONTENT_DIR});
     // A level of the table with time thresholds; the screen's settings make them 10/20/30 s.
     game::Game::SetCurrLevel(game::LEVELS::GetLevelByVisual("scene-puzzle-2"));
   }
@@ -166,9 +170,36 @@ TEST_F(HudGameTest, WithoutPauseButtonTheBackKeyStillPauses) {
   EXPECT_TRUE(g->IsPaused());
 }
 
-TEST_F(HudGameTest, MissingPauseMenuIsLoggedAndNothingOpens) {
+TEST_F(HudGameTest, TheRealPauseMenuPausesAndItsCloseLetsTheDisplayOpenItAgain) {
   tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
       PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content", SHELL_TEST_CONTENT_DIR});
+  TestPuzzleGame* g = play("hud-game");
+  ASSERT_TRUE(g);
+  game::Interface* hud = hudOf(g);
+  ASSERT_NE(hud, nullptr);
+  hud->onPause();
+  ASSERT_TRUE(hud->menuPause);
+  auto* menu = hud->menuPause->getComponent<game::Menu>();
+  ASSERT_NE(menu, nullptr) << "the game's own pause menu";
+  step(40);
+  EXPECT_TRUE(g->IsPaused());
+  menu->Close();
+  step(60);
+  EXPECT_FALSE(hud->menuPause) << "the menu's close told the display";
+  EXPECT_EQ(game::Game::pauseCount, 0);
+  EXPECT_FALSE(g->IsPaused());
+  hud->onPause();
+  EXPECT_TRUE(hud->menuPause) << "and the button opens it again";
+}
+
+TEST_F(HudGameTest, MissingPauseMenuIsLoggedAndNothingOpens) {
+  // The game's display template alone, without any pause menu.
+  std::ifstream file(PROJECT_SOURCE_DIR "/content/templates/INTERFACE.json");
+  const std::string display((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  testing_support::TempDir bare;
+  bare.write("templates/INTERFACE.json", display);
+  tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
+      bare.path(), PROJECT_BINARY_DIR "/content", SHELL_TEST_CONTENT_DIR});
   TestPuzzleGame* g = play("hud-game");
   ASSERT_TRUE(g);
   game::Interface* hud = hudOf(g);
