@@ -33,6 +33,13 @@ class GeometryBatch {
   explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
     SDL_RendererInfo info;
     software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    int w = 0, h = 0;
+    if (r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
+      clip_[0] = -kClipMargin;
+      clip_[1] = -kClipMargin;
+      clip_[2] = float(w) + kClipMargin;
+      clip_[3] = float(h) + kClipMargin;
+    }
   }
   ~GeometryBatch() { flush(); }
   GeometryBatch(const GeometryBatch&) = delete;
@@ -62,26 +69,16 @@ class GeometryBatch {
   // runs along the axes is handed over in that order, and any other pair gets
   // a zero-area triangle on a vertex of its own between its two triangles,
   // which keeps both on the true triangle path.
+  //
+  // Triangles reaching far past the screen are cut to it first: SDL's
+  // software rasteriser overflows on very large triangles (a sprite scaled or
+  // turned well beyond the screen drew stripes of other pictures, or crashed).
   void triangle(int a, int b, int c) {
-    if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
-      int q[4];
-      if (!alongScreenAxes(a, b, c)) {
-        SDL_Vertex v = vertices_.back();
-        v.color.a = 0;
-        int s = static_cast<int>(vertices_.size());
-        vertices_.push_back(v);
-        indices_.insert(indices_.end(), {s, s, s});
-      } else if (uprightRectangle(a, b, c, q)) {
-        indices_.resize(indices_.size() - 3);
-        indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-        last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
-        return;
-      }
+    if (!inside(a) || !inside(b) || !inside(c)) {
+      clipped(a, b, c);
+      return;
     }
-    indices_.insert(indices_.end(), {a, b, c});
-    last_[0] = a;
-    last_[1] = b;
-    last_[2] = c;
+    split(a, b, c, 0);
   }
   std::vector<SDL_Vertex>& vertices() { return vertices_; }
   std::vector<int>& indices() { return indices_; }
@@ -89,6 +86,7 @@ class GeometryBatch {
   void flush() {
     if (!indices_.empty() && renderer_) {
       if (texture_) {
+        if (software_) keepSamplesInside();
         SDL_SetTextureBlendMode(texture_, toSdl(blend_));
       } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend_));
@@ -102,6 +100,114 @@ class GeometryBatch {
   }
 
  private:
+  static constexpr float kClipMargin = 16;
+
+  // SDL's software rasteriser reads the texel at u (or v) times the size, so
+  // an edge coordinate of exactly 1 reads one past the last column or row:
+  // stray pixels from beyond the picture, or a crash past the end of a large
+  // texture. Edge coordinates are drawn at the centres of the edge texels.
+  void keepSamplesInside() {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const float du = 0.5f / float(w), dv = 0.5f / float(h);
+    for (SDL_Vertex& v : vertices_) {
+      v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1 - du);
+      v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1 - dv);
+    }
+  }
+
+  bool inside(int i) const {
+    const SDL_FPoint& p = vertices_[size_t(i)].position;
+    return p.x >= clip_[0] && p.y >= clip_[1] && p.x <= clip_[2] && p.y <= clip_[3];
+  }
+
+  static SDL_Vertex lerp(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
+    auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    auto mixByte = [&](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(std::clamp(mix(a, b), 0.0f, 255.0f))); };
+    SDL_Vertex v;
+    v.position = {mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)};
+    v.color = {mixByte(p.color.r, q.color.r), mixByte(p.color.g, q.color.g), mixByte(p.color.b, q.color.b),
+               mixByte(p.color.a, q.color.a)};
+    v.tex_coord = {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)};
+    return v;
+  }
+
+  // The part of the triangle within the clip rectangle, as a fan of new
+  // vertices; nothing when it lies wholly outside or is not a finite shape.
+  void clipped(int a, int b, int c) {
+    std::vector<SDL_Vertex> poly = {vertices_[size_t(a)], vertices_[size_t(b)], vertices_[size_t(c)]};
+    for (const SDL_Vertex& v : poly)
+      if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+      // Edges: x >= left, y >= top, x <= right, y <= bottom.
+      auto dist = [&](const SDL_Vertex& v) {
+        const float coord = (edge % 2 == 0) ? v.position.x : v.position.y;
+        return edge < 2 ? coord - clip_[edge] : clip_[edge] - coord;
+      };
+      std::vector<SDL_Vertex> out;
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& p = poly[i];
+        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+        const float dp = dist(p), dq = dist(q);
+        if (dp >= 0) out.push_back(p);
+        if ((dp >= 0) != (dq >= 0)) out.push_back(lerp(p, q, dp / (dp - dq)));
+      }
+      poly.swap(out);
+    }
+    if (poly.size() < 3) return;
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), poly.begin(), poly.end());
+    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) split(base, base + i, base + i + 1, 0);
+  }
+
+  // Large textured triangles go to SDL's software rasteriser in smaller parts.
+  void split(int a, int b, int c, int depth) {
+    if (!software_ || !texture_ || depth >= 6) {
+      add(a, b, c);
+      return;
+    }
+    const SDL_FPoint pa = vertices_[size_t(a)].position, pb = vertices_[size_t(b)].position,
+                     pc = vertices_[size_t(c)].position;
+    const float w = std::max({pa.x, pb.x, pc.x}) - std::min({pa.x, pb.x, pc.x});
+    const float h = std::max({pa.y, pb.y, pc.y}) - std::min({pa.y, pb.y, pc.y});
+    if (w <= kLargestPart && h <= kLargestPart) {
+      add(a, b, c);
+      return;
+    }
+    const int ab = static_cast<int>(vertices_.size());
+    const SDL_Vertex va = vertices_[size_t(a)], vb = vertices_[size_t(b)], vc = vertices_[size_t(c)];
+    vertices_.push_back(lerp(va, vb, 0.5f));
+    vertices_.push_back(lerp(vb, vc, 0.5f));
+    vertices_.push_back(lerp(vc, va, 0.5f));
+    const int bc = ab + 1, ca = ab + 2;
+    split(a, ab, ca, depth + 1);
+    split(ab, b, bc, depth + 1);
+    split(ca, bc, c, depth + 1);
+    split(ab, bc, ca, depth + 1);
+  }
+  static constexpr float kLargestPart = 256;
+
+  void add(int a, int b, int c) {
+    if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
+      int q[4];
+      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q)) {
+        indices_.resize(indices_.size() - 3);
+        indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+        last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
+        return;
+      }
+      SDL_Vertex v = vertices_.back();
+      v.color.a = 0;
+      int s = static_cast<int>(vertices_.size());
+      vertices_.push_back(v);
+      indices_.insert(indices_.end(), {s, s, s});
+    }
+    indices_.insert(indices_.end(), {a, b, c});
+    last_[0] = a;
+    last_[1] = b;
+    last_[2] = c;
+  }
+
   bool sharesEdge(int a, int b, int c) const {
     int shared = 0;
     for (int i : last_) shared += (i == a) + (i == b) + (i == c);
@@ -167,6 +273,9 @@ class GeometryBatch {
   SDL_Texture* texture_ = nullptr;
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
+  // Left, top, right, bottom of the area triangles are cut to; unbounded
+  // without a renderer to measure.
+  float clip_[4] = {-1e30f, -1e30f, 1e30f, 1e30f};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -64,6 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Pose{"half turn about y", {0, 180, 0}, {1, 1, 1}, 50, kGreen, kRed, kWhite, kBlue},
                       Pose{"tilted 60 about x", {60, 0, 0}, {1, 1, 1}, 25, kRed, kGreen, kBlue, kWhite}));
 
+// A large picture drawn far larger than the screen, upright and turned: the
+// software rasteriser once read past its pixels (stripes of other pictures)
+// or crashed on such triangles.
+TEST(Draw, ALargePictureFarBeyondTheScreenDrawsItsOwnPixels) {
+  struct Case {
+    const char* name;
+    float turn, scale;
+    Color upperLeft, upperRight, lowerLeft, lowerRight;
+  };
+  const Case cases[] = {{"full screen", 0, 1, kRed, kGreen, kBlue, kWhite},
+                        {"twelve times", 0, 12, kRed, kGreen, kBlue, kWhite},
+                        {"quarter turn, four times", 90, 4, kGreen, kWhite, kRed, kBlue}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderScene scene;
+    writePng(scene.dir.path() / "big.png", 1024, 1024, [](int x, int y) { return quadrants(x / 16, y / 16); });
+    Object* q = scene.quad("q", {0, 0, 0}, {1024, 1024}, scene.textured("big.png"));
+    q->setLocalEulerAngles({0, 0, c.turn});
+    q->setLocalScale({c.scale, c.scale, 1});
+    scene.frame();
+    EXPECT_TRUE(near(scene.atWorld({-300, 300}), c.upperLeft));
+    EXPECT_TRUE(near(scene.atWorld({300, 300}), c.upperRight));
+    EXPECT_TRUE(near(scene.atWorld({-300, -300}), c.lowerLeft));
+    EXPECT_TRUE(near(scene.atWorld({300, -300}), c.lowerRight));
+  }
+}
+
 TEST(Draw, TiltedQuadIsFlattenedByItsTilt) {
   RenderScene scene;
   Object* q = scene.quad("q", {0, 0, 0}, {200, 200}, scene.solid(kWhite));
