@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "demo";
+constexpr const char* kFirstScene = "gdpr";  // the consent and age screen
 constexpr int kHeadlessFrames = 600;  // a headless run with no --frames or --seconds
 
 // Whether a window could show anywhere. Without X11 or Wayland, SDL would go

@@ -1,0 +1,134 @@
+#pragma once
+// The list of the maker's other apps with one icon per app, for the
+// other-apps screen. The list is "other-apps.xml" on the content server,
+// downloaded when no load has completed within the last hour of running time
+// and otherwise read from the copy in the data folder, which every completed
+// load rewrites. Without a download and without a copy the built-in list is
+// used (and written as the copy). Icons are PNG pictures from the same server
+// folder, kept as files in the data folder and used from there while the last
+// load is less than an hour old, or when their download fails.
+//
+// Loading is asynchronous: the caller gets the list and the icons through one
+// callback once every icon has been dealt with. The transfers are hosted by
+// the root component.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/XMLStoreClass.h"
+
+namespace engine {
+class Texture;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// One app of the list. Every field is absent until set.
+struct RecordAppsData {
+  static constexpr const char* kXmlName = "RecordAppsData";
+  std::optional<std::string> app_id;
+  std::optional<std::string> app_name;
+  std::optional<std::string> icon_url;    // a name in the server folder, or a whole web address
+  std::optional<std::string> about;       // one line
+  std::optional<std::string> appstore;    // kept in the file; the screen does not use it
+  std::optional<std::string> googleplay;  // the store page the screen opens
+
+  template <class V>
+  void fields(V& v) {
+    v("app_id", app_id);
+    v("app_name", app_name);
+    v("icon_url", icon_url);
+    v("about", about);
+    v("appstore", appstore);
+    v("googleplay", googleplay);
+  }
+};
+
+struct RecordApps {
+  static constexpr const char* kXmlName = "RecordApps";
+  std::optional<std::vector<RecordAppsData>> apps;
+
+  // The built-in list: three apps of the maker.
+  static const std::vector<RecordAppsData>& appsLocal();
+  size_t size() const { return apps ? apps->size() : 0; }
+
+  template <class V>
+  void fields(V& v) {
+    v("apps", apps);
+  }
+};
+
+class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<OtherApps> {
+ public:
+  using IconTextures = std::vector<std::shared_ptr<engine::Texture>>;
+  using Callback = std::function<void(const RecordApps& apps, const IconTextures& icons)>;
+
+  static constexpr double MAX_URL_DELAY = 3600.0;  // seconds a completed load stays fresh
+  static constexpr const char* fileNameLocal = "other-apps.xml";
+  static constexpr const char* fileNameUrl = "other-apps.xml";
+
+  // The content server's address followed by "/other-apps/".
+  static std::string urlPrefix();
+
+  // The current store instance; null until GetApps, dropped by ClearApps.
+  static std::shared_ptr<OtherApps> otherApps;
+  // Running time (seconds) at which the last load completed; -1 before any.
+  static double lastURLTime;
+
+  RecordApps recordApps;
+  IconTextures iconTextures;  // one per entry, same index; null where no icon is available
+  Callback onComplete;
+  bool ready = false;  // a load of this instance has completed
+  int count = 0;       // icons of the current load dealt with so far
+
+  // The list at once when this run's instance is ready and fresh, else a new load.
+  static void GetApps(Callback callback);
+  // Drops the store instance. A load still running completes on it and still calls back.
+  static void ClearApps();
+
+  void Load(Callback callback);
+  bool IsReady() const { return ready; }
+  const RecordApps& getApps() const { return recordApps; }
+  const IconTextures& getTextures() const { return iconTextures; }
+
+  // ---- Steps of a load --------------------------------------------------------
+  void loadFromURL();
+  void onLoadFromUrlComplete(std::optional<RecordApps> result);
+  // The copy in the data folder; else the built-in list, written as the copy.
+  static RecordApps loadFromLocal();
+  // Writes the copy; a failed write is logged. True when written.
+  static bool save(const RecordApps& apps);
+  void LoadIcons();
+  void LoadTexture(const std::string& address, int i);
+  // The picture in a file; null when the file is missing or holds no picture.
+  static std::shared_ptr<engine::Texture> LoadTextureFromLocal(const std::string& path);
+  void onLoadTextureFromUrlComplete(std::shared_ptr<engine::Texture> picture, int i);
+  // Writes the picture as PNG, replacing the file; a failure is logged. True when written.
+  static bool SaveTexture(const engine::Texture& picture, const std::string& path);
+  void onLoadTextureComplete(std::shared_ptr<engine::Texture> picture, int i);
+
+  // ---- Names ----------------------------------------------------------------
+  // Where an icon is downloaded from: the name itself when it is a web address,
+  // else the server folder followed by the name.
+  static std::string IconAddress(const std::string& iconUrl);
+  // The icon name as a plain file name of the data folder: only letters,
+  // digits, ".", "_" and "-" are kept (anything else becomes "_") and no ".."
+  // remains, so a downloaded name never reaches outside the folder. Empty for
+  // an empty name.
+  static std::string IconFileName(const std::string& iconUrl);
+  // The icon file of an entry (data folder, safe name, ".png"); empty when the entry names no icon.
+  static std::string IconPath(const RecordAppsData& app);
+
+  // Forgets the instance and the time of the last load.
+  static void ResetForTests();
+
+ private:
+  // The root's world (the root is made when missing); null without any world.
+  static engine::World* hostWorld();
+  double now() const;
+};
+
+}  // namespace game

@@ -1,0 +1,246 @@
+// The other-apps list and its icon cache against a content server on the loopback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/io/Files.h"
+#include "engine/render/Texture.h"
+#include "game/data/XMLStoreClass.h"
+#include "game/services/OtherApps.h"
+#include "tests/game/services/other_apps_fixture.h"
+
+using game::OtherApps;
+using game::RecordApps;
+namespace fs = std::filesystem;
+
+namespace services_test {
+namespace {
+
+struct Delivery {
+  int calls = 0;
+  RecordApps apps;
+  OtherApps::IconTextures icons;
+};
+
+class OtherAppsStoreTest : public OtherAppsTest {
+ protected:
+  // Asks for the list and steps until the callback has come.
+  Delivery load() {
+    Delivery d;
+    OtherApps::GetApps([&d](const RecordApps& apps, const OtherApps::IconTextures& icons) {
+      ++d.calls;
+      d.apps = apps;
+      d.icons = icons;
+    });
+    EXPECT_TRUE(stepUntil([&] { return d.calls > 0; })) << "the list never arrived";
+    world->step(3);  // a second callback would come now
+    return d;
+  }
+  fs::path data(const std::string& name) const { return dir.path() / name; }
+  std::vector<std::string> ids(const Delivery& d) const {
+    std::vector<std::string> out;
+    for (const auto& a : d.apps.apps.value_or(std::vector<game::RecordAppsData>{})) out.push_back(a.app_id.value_or("-"));
+    return out;
+  }
+  // Two apps: one icon by name, one by a whole address on the same server.
+  void serveTwoApps() {
+    put("/other-apps/other-apps.xml",
+        listXml({{"app.one", "One", "icon-one", "first", "https://store.test/one"},
+                 {"app.two", "Two", server.url("/pics/two.png"), "second", "https://store.test/two"}}));
+    putIcon("/other-apps/icon-one", 8);
+    putIcon("/pics/two.png", 16);
+  }
+};
+
+TEST_F(OtherAppsStoreTest, FirstLoadDownloadsListAndIconsAndCachesThem) {
+  makeWorldWithRoot();
+  serveTwoApps();
+  Delivery d = load();
+
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(ids(d), (std::vector<std::string>{"app.one", "app.two"}));
+  EXPECT_EQ(hitsOf("/other-apps/other-apps.xml"), 1);
+  EXPECT_EQ(hitsOf("/other-apps/icon-one"), 1);
+  EXPECT_EQ(hitsOf("/pics/two.png"), 1);
+  // Icons in list order, whatever order they arrived in.
+  ASSERT_EQ(d.icons.size(), 2u);
+  ASSERT_TRUE(d.icons[0] && d.icons[1]);
+  EXPECT_EQ(d.icons[0]->width(), 8);
+  EXPECT_EQ(d.icons[1]->width(), 16);
+  // The copy and one PNG file per icon in the data folder.
+  auto copy = game::XMLStoreClass::LoadFromXml<RecordApps>("other-apps.xml");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->size(), 2u);
+  EXPECT_TRUE(fs::exists(data("icon-one.png")));
+  EXPECT_TRUE(fs::exists(data(OtherApps::IconFileName(server.url("/pics/two.png")) + ".png")));
+  EXPECT_TRUE(OtherApps::otherApps->IsReady());
+}
+
+TEST_F(OtherAppsStoreTest, WithinTheHourTheDeviceCopyServesAndAfterItTheServerAgain) {
+  makeWorldWithRoot();
+  serveTwoApps();
+  load();
+  const int first = allHits();
+  const double loaded = world->world().time();
+
+  // The same instance, still fresh: at once, from memory.
+  bool atOnce = false;
+  OtherApps::GetApps([&](const RecordApps&, const OtherApps::IconTextures&) { atOnce = true; });
+  EXPECT_TRUE(atOnce);
+
+  // A new visit ten minutes later: the copy and the icon files, no transfer.
+  OtherApps::ClearApps();
+  put("/other-apps/other-apps.xml", listXml({{"app.new", "New", "icon-one", "", "https://store.test/new"}}));
+  world->world().setTime(loaded + 600);
+  Delivery later = load();
+  EXPECT_EQ(allHits(), first);
+  EXPECT_EQ(ids(later), (std::vector<std::string>{"app.one", "app.two"}));
+  ASSERT_EQ(later.icons.size(), 2u);
+  EXPECT_TRUE(later.icons[0] && later.icons[1]);
+
+  // More than an hour after that load: the list and every icon are fetched again.
+  OtherApps::ClearApps();
+  world->world().setTime(world->world().time() + OtherApps::MAX_URL_DELAY + 1);
+  Delivery stale = load();
+  EXPECT_EQ(hitsOf("/other-apps/other-apps.xml"), 2);
+  EXPECT_EQ(hitsOf("/other-apps/icon-one"), 2);
+  EXPECT_EQ(ids(stale), std::vector<std::string>{"app.new"});
+}
+
+TEST_F(OtherAppsStoreTest, OfflineTheBuiltInListIsUsedAndWrittenAsTheCopy) {
+  engine::net::NetSettings::global().reset();  // no content server at all
+  makeWorldWithRoot();
+  Delivery d = load();
+
+  EXPECT_EQ(d.calls, 1);
+  ASSERT_EQ(d.apps.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(d.apps.apps->at(i).app_id, RecordApps::appsLocal()[i].app_id);
+    EXPECT_EQ(d.apps.apps->at(i).icon_url->rfind("icon-", 0), 0u);
+    EXPECT_FALSE(d.icons[i]) << "no icon without a server or a file";
+  }
+  auto copy = game::XMLStoreClass::LoadFromXml<RecordApps>("other-apps.xml");
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->size(), 3u);
+  EXPECT_FALSE(fs::exists(data("icon-forest.png")));
+  EXPECT_EQ(allHits(), 0);
+}
+
+// What the server answers for the list, and what the load falls back to.
+TEST_F(OtherAppsStoreTest, AnUnreadableListFallsBackToTheCopyElseTheBuiltInList) {
+  struct Case {
+    const char* what;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"broken XML", "<RecordApps><apps><RecordAppsData>", 200},
+      {"another record", "<?xml version=\"1.0\"?><Something/>", 200},
+      {"not found", "", 404},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.reset();
+    resetShellStatics();
+    OtherApps::ResetForTests();
+    fs::remove(data("other-apps.xml"));
+    makeWorldWithRoot();
+    if (c.status == 404)
+      put("/other-apps/other-apps.xml", "gone", "text/plain", 404);
+    else
+      put("/other-apps/other-apps.xml", c.body);
+
+    // No copy yet: the built-in list, written as the copy.
+    EXPECT_EQ(load().apps.size(), 3u);
+
+    // With a copy of another list: that copy.
+    RecordApps saved;
+    saved.apps = std::vector<game::RecordAppsData>(1);
+    saved.apps->at(0).app_id = "from.copy";
+    ASSERT_TRUE(OtherApps::save(saved));
+    OtherApps::ResetForTests();
+    EXPECT_EQ(ids(load()), std::vector<std::string>{"from.copy"});
+  }
+}
+
+TEST_F(OtherAppsStoreTest, AFailedIconKeepsItsOldFileAndANonPictureIsNeverCached) {
+  makeWorldWithRoot();
+  put("/other-apps/other-apps.xml",
+      listXml({{"a", "A", "icon-text", "", "https://store.test/a"},
+               {"b", "B", "icon-gone", "", "https://store.test/b"},
+               {"c", "C", "icon-kept", "", "https://store.test/c"},
+               {"d", "D", "", "", "https://store.test/d"}}));
+  put("/other-apps/icon-text", "<html>an error page</html>", "text/html");
+  put("/other-apps/icon-kept", "<html>an error page</html>", "image/png");
+  // An earlier visit left a good file for "icon-kept".
+  ASSERT_TRUE(engine::io::writeFile(data("icon-kept.png"), pngBytes(4, 4)));
+
+  Delivery d = load();
+  ASSERT_EQ(d.icons.size(), 4u);
+  EXPECT_FALSE(d.icons[0]);
+  EXPECT_FALSE(fs::exists(data("icon-text.png"))) << "a text body was cached as an icon";
+  EXPECT_FALSE(d.icons[1]);  // 404 and no file
+  ASSERT_TRUE(d.icons[2]);   // the old file stands in
+  EXPECT_EQ(d.icons[2]->width(), 4);
+  EXPECT_EQ(engine::io::readFile(data("icon-kept.png")), pngBytes(4, 4));
+  EXPECT_FALSE(d.icons[3]);  // names no icon: asks nothing
+  EXPECT_EQ(allHits(), 4);  // the list and three icons
+}
+
+TEST_F(OtherAppsStoreTest, IconNamesBecomeFileNamesInsideTheDataFolder) {
+  struct Case {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"icon-forest", "icon-forest"},
+      {"Icon_2.v1", "Icon_2.v1"},
+      {"../../escape", "_.__._escape"},
+      {"..", "_."},
+      {"...", "__."},
+      {"a/b\\c d", "a_b_c_d"},
+      {"/etc/passwd", "_etc_passwd"},
+      {"http://host/x.png?s=1", "http___host_x.png_s_1"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = OtherApps::IconFileName(c.name);
+    EXPECT_EQ(file, c.file) << c.name;
+    EXPECT_EQ(file.find(".."), std::string::npos) << c.name;
+  }
+
+  // End to end: a downloaded name that climbs out is written inside the folder.
+  makeWorldWithRoot();
+  const fs::path inner = dir.path() / "a" / "store";  // "../../escape" from here is dir/escape
+  fs::create_directories(inner);
+  engine::io::setDataDir(inner);
+  put("/other-apps/other-apps.xml", listXml({{"x", "X", "../../escape", "", "https://store.test/x"}}));
+  putIcon("/escape");
+  putIcon("/other-apps/../../escape");
+  Delivery d = load();
+  ASSERT_EQ(d.icons.size(), 1u);
+  EXPECT_TRUE(d.icons[0]);
+  EXPECT_TRUE(fs::exists(inner / "_.__._escape.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "escape.png"));
+  EXPECT_FALSE(fs::exists(dir.path() / "a" / "escape.png"));
+}
+
+TEST_F(OtherAppsStoreTest, AnEmptyListCompletesAtOnce) {
+  makeWorldWithRoot();
+  put("/other-apps/other-apps.xml", "<?xml version=\"1.0\"?><RecordApps><apps/></RecordApps>");
+  Delivery d = load();
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(d.apps.size(), 0u);
+  EXPECT_TRUE(d.icons.empty());
+  EXPECT_TRUE(OtherApps::otherApps->IsReady());
+}
+
+TEST_F(OtherAppsStoreTest, ACopyThatCannotBeWrittenIsLoggedAndTheLoadCompletes) {
+  makeWorldWithRoot();
+  serveTwoApps();
+  fs::create_directories(data("other-apps.xml") / "in-the-way");  // a folder where the file should go
+  Delivery d = load();
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(d.apps.size(), 2u);
+  EXPECT_TRUE(logs.contains("Could Not Serialize object to"));
+}
+
+}  // namespace
+}  // namespace services_test
