@@ -8,8 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
-#include "game/behaviours/ObjectPulses.h"
 #include "game/behaviours/ObjectRotor.h"
+#include "game/framework/ObjectScale.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/TouchObject.h"
 #include "game/framework/TouchObjectController.h"
@@ -175,11 +175,10 @@ void ObjectPipeline::OnFrame() {
 
 void ObjectPipeline::addScaler(engine::Object* obj) {
   if (!obj) return;
-  auto* pulse = obj->addComponent<ObjectScaleXY>();
-  pulse->scaleX = 1.2f;
-  pulse->scaleY = 1.2f;
+  auto* pulse = obj->addComponent<ObjectScale>();
+  pulse->scaleTo = 1.2f;
   pulse->scaleTime = 0.5f;
-  pulse->startFromAwake = true;
+  pulse->startOnAwake = true;
 }
 
 void ObjectPipeline::onComplete() {

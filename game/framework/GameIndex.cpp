@@ -8,23 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
 #include "game/data/LEVELS.h"
+#include "game/framework/Menu.h"
 #include "game/framework/ObjectScale.h"
 #include "game/framework/PUBLIC.h"
 
 namespace game {
 
-namespace {
-
-// Every object of that name below parent taps the action; one without a
-// collider gets a box fitted to what it shows.
-void attachTapAction(engine::Object* parent, const std::string& objName, const std::function<void()>& action) {
-  for (engine::Object* o : ObjBase::findWithNameDeepArray(parent, objName)) {
-    if (auto* touch = o->getComponent<TouchObject>()) touch->onTapActionExtern = action;
-    if (!o->getComponent<engine::Collider>()) o->addComponent<engine::BoxCollider>()->fitToBounds();
-  }
-}
-
-}  // namespace
 
 // ---- Set-up ----------------------------------------------------------------------
 
@@ -51,7 +40,7 @@ void GameIndex::Init() {
   arrowRight = getArrow("arrow-right", [self] {
     if (GameIndex* g = self.get()) g->onRight();
   });
-  attachTapAction(&object(), "button-other", [self] {
+  Menu::attachTapAction(&object(), "button-other", [self] {
     if (GameIndex* g = self.get()) g->onOtherApps();
   });
 
@@ -244,6 +233,12 @@ void GameIndex::onAndroidEscape() {
     return;
   }
   menuExit = menu;
+  if (Menu* m = menu->getComponent<Menu>()) {
+    engine::Handle<GameIndex> self(this);
+    m->SetOnKillAction([self] {
+      if (GameIndex* index = self.get()) index->onMenuExitClose();
+    });
+  }
   menu->setParent(&object(), true);
 }
 

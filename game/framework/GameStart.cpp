@@ -6,6 +6,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
 #include "game/framework/Darkness.h"
+#include "game/framework/Menu.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/TouchObject.h"
 #include "game/services/Analytics.h"
@@ -16,10 +17,8 @@ std::vector<engine::Object*> attachScreenTap(engine::Object* parent, const std::
                                              std::function<void()> action) {
   std::vector<engine::Object*> found = ObjBase::findWithNameDeepArray(parent, name);
   for (engine::Object* obj : found) {
-    auto* touch = obj->getComponent<TouchObject>();
-    if (!touch) touch = obj->addComponent<TouchObject>();
-    if (!obj->getComponent<engine::Collider>()) obj->addComponent<engine::BoxCollider>()->fitToBounds();
-    if (touch) touch->onTapActionExtern = action;
+    if (!obj->getComponent<TouchObject>()) obj->addComponent<TouchObject>();
+    Menu::attachTapAction(obj, action);
   }
   return found;
 }

@@ -9,6 +9,7 @@
 #include "game/behaviours/ObjectPulses.h"
 #include "game/behaviours/ObjectRotor.h"
 #include "game/behaviours/ScenePuzzles.h"
+#include "game/framework/ObjectScale.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {
@@ -191,7 +192,7 @@ TEST_F(PipelineTest, SolvedHalfASecondAfterTheLastTileReachesZeroThenPulsesAndTa
   EXPECT_EQ(log->count("pipes-done"), 1);
   EXPECT_FALSE(pl->pipes.has_value());
   for (engine::Object* child : pl->object().children()) {
-    EXPECT_NE(child->getComponent<game::ObjectScaleXY>(), nullptr) << child->name();
+    EXPECT_NE(child->getComponent<game::ObjectScale>(), nullptr) << child->name();
     EXPECT_FALSE(child->getComponent<engine::Collider>()->enabled()) << child->name();
   }
   runFor(1);

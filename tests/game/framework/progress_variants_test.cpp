@@ -105,8 +105,7 @@ TEST_F(ProgressVariantsTest, AssembledOneHighlightsTheItemOfTheCount) {
 }
 
 TEST_F(ProgressVariantsTest, AssembledOneMakesTheHighlightPulse) {
-  if (!engine::TypeRegistry::instance().find(game::ProgressBarAssembledOne::kPulseType))
-    GTEST_SKIP() << "no scale pulse component in this build";
+  ASSERT_TRUE(engine::TypeRegistry::instance().find(game::ProgressBarAssembledOne::kPulseType));
   const std::string scene = R"({"objects": [{"name": "pics", "components": [{"type": "ProgressBarAssembledOne"}],
       "children": [)" + picture("p-1") + "," + picture("p-2") + "]}]}";
   auto* bar = make<game::ProgressBarAssembledOne>(scene);
