@@ -51,9 +51,11 @@ ClipAnimation::State* ClipAnimation::current() { return clip.empty() ? nullptr :
 
 bool ClipAnimation::play() { return !clip.empty() && play(clip.name); }
 
-bool ClipAnimation::play(std::string_view name) {
+bool ClipAnimation::play(std::string_view requested) {
+  // The name may be a view of clip.name itself, which is replaced below.
+  const std::string name(requested);
   if (!addClip(name)) return false;
-  clip.name = std::string(name);
+  clip.name = name;
   State* s = state(name);
   for (auto& other : states_)
     if (other.get() != s) other->playing = false;

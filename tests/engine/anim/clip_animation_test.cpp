@@ -120,6 +120,28 @@ TEST(ClipAnimation, PlayingOneClipStopsTheOther) {
   EXPECT_TRUE(anim->isPlaying("slide"));
 }
 
+TEST(ClipAnimation, PlayWithoutANameReplaysTheCurrentClip) {
+  // A name too long to live inside the string itself: playing the current
+  // clip by its own name once read the name after replacing it.
+  TempDir dir;
+  writeContent(dir);
+  const std::string name = "slide-of-a-rather-long-name";
+  dir.write("clips/" + name + ".json",
+            R"({"length": 1, "curves": [{"path": "", "property": "position",
+                "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [10, 0, 0]}]}]})");
+  TestWorld tw({dir.path()});
+  Object* o = tw->createObject("o");
+  auto* anim = o->addComponent<ClipAnimation>();
+  ASSERT_TRUE(anim->play(name));
+  tw.run(2);
+  EXPECT_FALSE(anim->isPlaying());
+  ASSERT_TRUE(anim->play());
+  EXPECT_EQ(anim->currentClip(), name);
+  EXPECT_TRUE(anim->isPlaying(name));
+  tw.step(3);
+  EXPECT_LT(o->localPosition().x, 5) << "started over";
+}
+
 TEST(ClipAnimation, MissingOrBrokenClipIsLoggedOnceAndNotAdded) {
   TempDir dir;
   writeContent(dir);

@@ -96,8 +96,9 @@ void GameTest::SetUp() {
     menus.push_back({content, world().time()});
     game::ObjBase::Delete(menu);
   };
+  // The test scenes first: they stand in for the real level scenes of the same names.
   tw = std::make_unique<testing_support::TestWorld>(
-      std::vector<std::filesystem::path>{PROJECT_SOURCE_DIR "/content", SHELL_TEST_CONTENT_DIR});
+      std::vector<std::filesystem::path>{SHELL_TEST_CONTENT_DIR, PROJECT_SOURCE_DIR "/content"});
 }
 
 void GameTest::TearDown() {

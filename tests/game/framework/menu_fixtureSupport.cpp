@@ -22,8 +22,9 @@ void MenuTest::SetUp() {
   game::FONT::ResetForTests();
   analytics = std::make_shared<engine::device::MemoryAnalyticsBackend>();
   engine::device::setAnalyticsBackend(analytics);
+  // The test scenes first: they stand in for the real level scenes of the same names.
   tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
-      PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content", SHELL_TEST_CONTENT_DIR, extra.path()});
+      SHELL_TEST_CONTENT_DIR, extra.path(), PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content"});
   router = world().createObject("router");
   sent = router->addComponent<MessageLog>();
 }

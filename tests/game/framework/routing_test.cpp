@@ -80,8 +80,9 @@ TEST(Routing, MessagesOpenTheRightScenes) {
       {"picture-puzzle index", "", "MESSAGE_INDEX_PUZZLE", "index-puzzle", "", false, ""},
       {"memory index", "", "MESSAGE_INDEX_MEMORY", "index-memory", "", false, ""},
       {"other apps", "", "MESSAGE_OTHER_APPS", "other-apps", "", false, ""},
-      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:scene-memory-3",
-       "index-memory", "scene-3A", false, ""},
+      // A level of the table whose scene the pack does not have (yet).
+      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:scene-12B", "index",
+       "scene-3A", false, ""},
       {"PLAY is dropped", "", "PLAY", "", "", false, ""},
       {"play is broadcast", "", "play", "", "", true, ""},
       {"matches are case-sensitive", "", "message_next_game", "", "", true, ""},
@@ -117,8 +118,8 @@ TEST(Routing, MessagesOpenTheRightScenes) {
 
 TEST(Routing, MissingLevelSceneIsLoggedAndTwoMessagesLoadTwoScenes) {
   Shell shell({"scene-3A"});
-  shell.probe->SendMessage("MESSAGE_OPEN_GAME:scene-memory-3");
-  EXPECT_TRUE(shell.tw->logs().contains("scene-memory-3"));
+  shell.probe->SendMessage("MESSAGE_OPEN_GAME:scene-12B");
+  EXPECT_TRUE(shell.tw->logs().contains("scene-12B"));
   EXPECT_EQ(shell.tw->logs().count(engine::log::Level::Error), 1);
 
   // The router does not de-duplicate: two sends in one frame, two scenes.

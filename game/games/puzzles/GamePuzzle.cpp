@@ -1,0 +1,464 @@
+#include "game/games/puzzles/GamePuzzle.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Colliders.h"
+#include "game/behaviours/ObjectDrag.h"
+#include "game/data/ACCOUNT.h"
+#include "game/framework/ProgressBar.h"
+#include "game/framework/TouchObject.h"
+#include "game/games/puzzles/GamePuzzle_Info.h"
+#include "game/games/puzzles/PicturePuzzle.h"
+
+namespace game {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+float distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::string text(Vec2 v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", v.x, v.y);
+  return buf;
+}
+
+std::string text(engine::Color c) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
+  return buf;
+}
+
+}  // namespace
+
+// ---- Creation -------------------------------------------------------------------
+
+void GamePuzzle::Simplify() { timeCopper = timeCopper * (1 + 0.5f * std::floor(simpleRate(2))); }
+
+void GamePuzzle::Init() {
+  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
+  const engine::Handle<GamePuzzle> self(this);
+  PicturePuzzle::whenPiecesReady(container_.get(), [self] {
+    if (GamePuzzle* g = self.get()) g->InitPuzzle();
+  });
+}
+
+void GamePuzzle::InitPuzzle() {
+  Object* box = container_.get();
+  if (!box) return;
+  const engine::Handle<GamePuzzle> self(this);
+  const RecordLevel* level = GetCurrLevel();
+  PicturePuzzle::correctParams(box, level ? level->id : std::string());
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
+    if (GamePuzzle* g = self.get()) g->OnTapFinish(id);
+  });
+  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
+
+  items.clear();
+  itemsStartPos.clear();
+  for (Object* piece : PicturePuzzle::sortedPieces(box)) {
+    auto* drag = piece->addComponent<ObjectDrag>();
+    drag->onTouchActionExternId = [self](int64_t id) {
+      if (GamePuzzle* g = self.get()) g->onItemTouch(id);
+    };
+    drag->onReleaseAction = [self](int64_t id) {
+      if (GamePuzzle* g = self.get()) g->onItemRelease(id);
+    };
+    if (!piece->getComponent<engine::BoxCollider>()) {
+      ObjBase::RedrawSprite(piece);
+      piece->addComponent<engine::BoxCollider>()->fitToBounds();
+    }
+    items.emplace_back(drag);
+    itemsStartPos.push_back(piece->localPosition());
+    PicturePuzzle::addPuzzleBorder(piece, puzzleBorder.get());
+  }
+  PicturePuzzle::bindRemixButton(*this, remixButtonName, [self] {
+    if (GamePuzzle* g = self.get()) g->restartGame();
+  });
+  if (!restoreItems()) remixItems();
+  // Set up here, where the pieces exist (a generator makes them after Init).
+  if (ProgressBar* bar = progress.get())
+    bar->Init(static_cast<int>(items.size()), static_cast<float>(ItemsOnPlaceCount()));
+  checkFinish();
+  for (int k = 0; k < static_cast<int>(items.size()); ++k) OnReleaseReactionIndex(k, false);
+  if (TouchObject* read = buttonRead.get())
+    read->onTapActionExtern = [self] {
+      if (GamePuzzle* g = self.get()) g->OnRead();
+    };
+}
+
+void GamePuzzle::StartGame() {
+  Game::StartGame();
+  startHelper();
+}
+
+void GamePuzzle::onClose() {
+  if (iePlayFinishAudio) cancelWait(iePlayFinishAudio);
+  iePlayFinishAudio = 0;
+}
+
+// ---- Arrangement ----------------------------------------------------------------
+
+std::vector<Object*> GamePuzzle::pieceObjects() const {
+  std::vector<Object*> out;
+  for (const auto& h : items)
+    if (ObjectDrag* d = h.get()) out.push_back(&d->object());
+  return out;
+}
+
+int GamePuzzle::indexOf(int64_t id) const {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (ObjectDrag* d = items[i].get(); d && d->instanceId() == id) return static_cast<int>(i);
+  return -1;
+}
+
+bool GamePuzzle::restoreItems() {
+  const auto saved = ACCOUNT::GetPuzzle();
+  const size_t n = items.size();
+  if (!saved || saved->empty() || n == 0) return false;
+  if (saved->size() != n) {
+    engine::log::info("GamePuzzle: the stored arrangement has " + std::to_string(saved->size()) +
+                      " pieces, this picture " + std::to_string(n) + "; shuffling anew");
+    return false;
+  }
+  std::vector<bool> seen(n, false);
+  bool solved = true;
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t home = (*saved)[i];
+    if (home < 0 || static_cast<size_t>(home) >= n || seen[home]) {
+      engine::log::warning("GamePuzzle: the stored arrangement is not an order of the pieces; shuffling anew");
+      return false;
+    }
+    seen[home] = true;
+    if (static_cast<size_t>(home) != i) solved = false;
+  }
+  if (solved) return false;
+  for (size_t i = 0; i < n; ++i) {
+    ObjectDrag* d = items[i].get();
+    if (!d) continue;
+    const Vec3 home = itemsStartPos[(*saved)[i]];
+    d->object().setLocalPosition(home);
+    d->setBasePosition(home);
+    PicturePuzzle::setColliders(&d->object(), true);
+  }
+  return true;
+}
+
+void GamePuzzle::remixItems() {
+  const int n = static_cast<int>(items.size());
+  auto& random = world().random();
+  auto swapPlaces = [this](int i, int j) {
+    Object* a = items[i] ? &items[i]->object() : nullptr;
+    Object* b = items[j] ? &items[j]->object() : nullptr;
+    if (!a || !b) return;
+    const Vec3 pa = a->localPosition();
+    a->setLocalPosition(b->localPosition());
+    b->setLocalPosition(pa);
+  };
+  for (int attempt = 0; attempt < kShuffleTries; ++attempt) {
+    for (int i = 0; i < n; ++i) {
+      if (items[i]) PicturePuzzle::setColliders(&items[i]->object(), true);
+      swapPlaces(i, random.rangeInt(0, n));
+    }
+    for (auto& h : items)
+      if (ObjectDrag* d = h.get()) d->setBasePosition(d->object().localPosition());
+    // A shuffle that leaves the picture whole would win the level before it starts.
+    if (n <= 1 || !isSolved()) break;
+  }
+  if (n > 1 && isSolved()) {
+    swapPlaces(0, 1);
+    for (auto& h : items)
+      if (ObjectDrag* d = h.get()) d->setBasePosition(d->object().localPosition());
+  }
+  saveArrangement();
+}
+
+bool GamePuzzle::isSolved() { return ItemsOnPlaceCount() >= static_cast<int>(items.size()); }
+
+int GamePuzzle::ItemsOnPlaceCount() {
+  int count = 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (ObjectDrag* d = items[i].get(); d && distance2D(d->getBasePosition(), itemsStartPos[i]) <= kHomeDistance)
+      ++count;
+  return count;
+}
+
+std::vector<int32_t> GamePuzzle::getSordIndexes() {
+  std::vector<int32_t> out;
+  for (const auto& h : items) {
+    int32_t slot = 0;
+    if (ObjectDrag* d = h.get())
+      for (size_t k = 0; k < itemsStartPos.size(); ++k)
+        if (distance2D(d->getBasePosition(), itemsStartPos[k]) < kHomeDistance) slot = static_cast<int32_t>(k);
+    out.push_back(slot);
+  }
+  return out;
+}
+
+void GamePuzzle::saveArrangement() {
+  ACCOUNT::SetPuzzle(getSordIndexes());
+  ACCOUNT::Save();
+}
+
+// ---- Finish ---------------------------------------------------------------------
+
+void GamePuzzle::setProgressCount(int count) {
+  if (ProgressBar* bar = progress.get()) bar->SetCount(static_cast<float>(count));
+}
+
+bool GamePuzzle::isFinish() {
+  const int count = ItemsOnPlaceCount();
+  setProgressCount(count);
+  return count >= static_cast<int>(items.size());
+}
+
+bool GamePuzzle::checkFinish() {
+  if (isFinish() && !finish) {
+    for (Object* piece : pieceObjects()) PicturePuzzle::setColliders(piece, false);
+    PicturePuzzle::fadeFinish(container_.get(), pic.get(), fadeTime);
+    finish = true;
+    SendMessage(onFinishMessage);
+    if (removed()) return finish;
+    GameWinPuzzle();
+  }
+  return finish;
+}
+
+void GamePuzzle::GameWinPuzzle() {
+  StopGame();
+  if (startTime >= 0) {
+    timePuzzle = static_cast<float>(elapsedTime());
+    starsPuzzle = currStars();
+  } else {
+    // Whole before the level started (a picture of one piece).
+    timePuzzle = 0;
+    starsPuzzle = GetCurrLevel() && timeCopper > 0 ? 3 : 0;
+  }
+  if (TouchObject* read = buttonRead.get()) read->object().setActive(false);
+  Object* button = buttonFinish.get();
+  if (!button) {
+    OnTapFinish(0);
+    return;
+  }
+  started = false;
+  PicturePuzzle::showFinishButton(button);
+  playAudio(audioPuzzleComplete);
+}
+
+void GamePuzzle::OnTapFinish(int64_t /*id*/) {
+  PicturePuzzle::hideFinishButton(buttonFinish.get());
+  const engine::Handle<GamePuzzle> self(this);
+  if (GetTotalInfoAudioLength() > 0)
+    ReadTheWords(0, [self] {
+      if (GamePuzzle* g = self.get()) g->Win();
+    });
+  else
+    Win();
+}
+
+void GamePuzzle::Win() {
+  // A re-shuffle after the finish may complete the picture again: the level is won once.
+  if (won_) return;
+  won_ = true;
+  GameWin(starsPuzzle, timePuzzle);
+}
+
+// ---- Play -------------------------------------------------------------------------
+
+void GamePuzzle::onItemTouch(int64_t id) {
+  if (currentItemId != 0) return;
+  const int k = indexOf(id);
+  if (k < 0) return;
+  ObjectDrag* drag = items[k].get();
+  // A piece still gliding to its place cannot be taken: no drag would follow to release it.
+  if (drag->IsBack()) return;
+  currentItemId = id;
+  LockItems(id);
+  Object& piece = drag->object();
+  Vec3 p = piece.position();
+  p.z -= kLift;
+  piece.setPosition(p);
+  auto* info = piece.getComponent<GamePuzzle_Info>();
+  if (info && !info->audio.empty())
+    playAudio(info->audio);
+  else
+    playAudio(audioTap);
+}
+
+void GamePuzzle::onItemRelease(int64_t /*id*/) {
+  currentItemId = 0;
+  const std::vector<Object*> pieces = pieceObjects();
+  if (pieces.empty()) return;
+  const Vec2 size = GetSize(pieces.front());
+  engine::log::info("onItemRelease size=" + text(size));
+  const int n = static_cast<int>(items.size());
+  bool swapped = false;
+  for (int i = 0; i < n && !swapped; ++i) {
+    ObjectDrag* a = items[i].get();
+    if (!a) continue;
+    for (int j = i + 1; j < n; ++j) {
+      ObjectDrag* b = items[j].get();
+      if (!b) continue;
+      const Vec3 pa = a->object().localPosition(), pb = b->object().localPosition();
+      if (std::abs(pa.x - pb.x) < size.x / 2 && std::abs(pa.y - pb.y) < size.y / 2) {
+        const Vec3 baseA = a->getBasePosition(), baseB = b->getBasePosition();
+        a->goToBasePosition(baseB);
+        b->goToBasePosition(baseA);
+        swapped = true;
+        break;
+      }
+    }
+  }
+  for (int k = 0; k < n; ++k) OnReleaseReactionIndex(k, true);
+  if (!checkFinish()) UnLockItems(0);
+  if (removed()) return;
+  saveArrangement();
+}
+
+Vec2 GamePuzzle::GetSize(Object* piece) {
+  auto* box = piece ? piece->getComponent<engine::BoxCollider>() : nullptr;
+  return box ? Vec2{box->size.x, box->size.y} : Vec2{0, 0};
+}
+
+void GamePuzzle::OnReleaseReactionIndex(int index, bool playSound) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return;
+  if (playSound) playAudio(audioRelease);
+  ObjectDrag* d = items[index].get();
+  if (!d) return;
+  auto* info = d->object().getComponent<GamePuzzle_Info>();
+  if (!info || !info->text) return;
+  const Vec2 size = items.front() ? GetSize(&items.front()->object()) : GetSize(&d->object());
+  const Vec3 home = itemsStartPos[index], at = d->getBasePosition();
+  const bool correct = std::abs(home.x - at.x) < size.x / 2 && std::abs(home.y - at.y) < size.y / 2;
+  const engine::Color color = correct ? info->colorCorrect() : info->colorIncorrect;
+  info->SetTextColor(color);
+  engine::log::info(info->text->text + " correct=" + (correct ? "True" : "False") + " color=" + text(color) +
+                    " correct=" + text(info->colorCorrect()));
+}
+
+void GamePuzzle::LockItems(int64_t spareId) {
+  for (const auto& h : items)
+    if (ObjectDrag* d = h.get(); d && d->instanceId() != spareId) PicturePuzzle::setColliders(&d->object(), false);
+}
+
+void GamePuzzle::UnLockItems(int64_t spareId) {
+  for (const auto& h : items)
+    if (ObjectDrag* d = h.get(); d && d->instanceId() != spareId) PicturePuzzle::setColliders(&d->object(), true);
+}
+
+// ---- Words ------------------------------------------------------------------------
+
+ObjectDrag* GamePuzzle::GetItem(Vec2 pos) {
+  ObjectDrag* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& h : items) {
+    ObjectDrag* d = h.get();
+    if (!d) continue;
+    const Vec3 p = d->object().position();
+    const float dist = std::hypot(p.x - pos.x, p.y - pos.y);
+    if (!best || dist < bestDistance) {
+      best = d;
+      bestDistance = dist;
+    }
+  }
+  return best;
+}
+
+double GamePuzzle::GetTotalInfoAudioLength() {
+  double total = 0;
+  for (Object* piece : pieceObjects())
+    if (auto* info = piece->getComponent<GamePuzzle_Info>()) total += PicturePuzzle::clipLength(world(), info->audio);
+  return total;
+}
+
+void GamePuzzle::ReadTheWords(int start, std::function<void()> onComplete) {
+  Object* box = container_.get();
+  for (int k = std::max(0, start); k < static_cast<int>(itemsStartPos.size()); ++k) {
+    // Homes are kept in the container's space; the pieces are compared in the world's.
+    const Vec3 home = box ? box->transformPoint(itemsStartPos[k]) : itemsStartPos[k];
+    ObjectDrag* d = GetItem({home.x, home.y});
+    auto* info = d ? d->object().getComponent<GamePuzzle_Info>() : nullptr;
+    if (!info || info->audio.empty()) continue;
+    if (info->text) info->SetTextColor(info->colorReady);
+    playAudio(info->audio);
+    IEPlayFinishAudio(k + 1, PicturePuzzle::clipLength(world(), info->audio), std::move(onComplete));
+    return;
+  }
+  if (onComplete) onComplete();
+}
+
+void GamePuzzle::IEPlayFinishAudio(int next, double delay, std::function<void()> onComplete) {
+  iePlayFinishAudio = waitSeconds(delay, [this, next, onComplete = std::move(onComplete)]() mutable {
+    iePlayFinishAudio = 0;
+    ReadTheWords(next, std::move(onComplete));
+  });
+}
+
+void GamePuzzle::OnRead() {
+  if (TouchObject* read = buttonRead.get()) read->object().setActive(false);
+  LockItems(0);
+  const engine::Handle<GamePuzzle> self(this);
+  ReadTheWords(0, [self] {
+    if (GamePuzzle* g = self.get()) g->OnReadComplete();
+  });
+}
+
+void GamePuzzle::OnReadComplete() {
+  if (TouchObject* read = buttonRead.get()) read->object().setActive(true);
+  UnLockItems(0);
+  for (int k = 0; k < static_cast<int>(items.size()); ++k) OnReleaseReactionIndex(k, false);
+}
+
+// ---- Re-shuffle and help ------------------------------------------------------------
+
+void GamePuzzle::restartGame() {
+  remixItems();
+  for (const auto& h : items)
+    if (ObjectDrag* d = h.get()) d->setBasePosition(d->object().localPosition());
+  setProgressCount(ItemsOnPlaceCount());
+  if (finish) {
+    PicturePuzzle::fadeUndo(container_.get(), pic.get(), fadeTime);
+    finish = false;
+  }
+}
+
+void GamePuzzle::startHelper() {
+  const engine::Handle<GamePuzzle> self(this);
+  PicturePuzzle::startHelper(*this, pieceObjects(), [self] {
+    if (GamePuzzle* g = self.get()) g->endHelper();
+  });
+}
+
+void GamePuzzle::endHelper() {
+  const std::vector<Object*> pieces = pieceObjects();
+  PicturePuzzle::releasePieces(pieces);
+  if (finish)
+    for (Object* piece : pieces) PicturePuzzle::setColliders(piece, false);
+}
+
+}  // namespace game
+
+ENGINE_COMPONENT_NAMED(game::GamePuzzle, game::Game, "GamePuzzle") {
+  using G = game::GamePuzzle;
+  t.setting("progress", &G::progress);
+  t.setting("audioTap", &G::audioTap);
+  t.setting("audioRelease", &G::audioRelease);
+  t.setting("audioPuzzleComplete", &G::audioPuzzleComplete);
+  t.setting("puzzleBorder", &G::puzzleBorder);
+  t.setting("itemsContainer", &G::itemsContainer);
+  t.setting("resultPictureName", &G::resultPictureName);
+  t.setting("fadeTime", &G::fadeTime);
+  t.setting("remixButtonName", &G::remixButtonName);
+  t.setting("buttonRead", &G::buttonRead);
+  t.setting("buttonFinish", &G::buttonFinish);
+  t.call("restartGame", &G::restartGame);
+  t.call("OnRead", &G::OnRead);
+}
