@@ -33,13 +33,6 @@ class GeometryBatch {
   explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
     SDL_RendererInfo info;
     software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    int w = 0, h = 0;
-    if (r && SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
-      clip_[0] = -kClipMargin;
-      clip_[1] = -kClipMargin;
-      clip_[2] = float(w) + kClipMargin;
-      clip_[3] = float(h) + kClipMargin;
-    }
   }
   ~GeometryBatch() { flush(); }
   GeometryBatch(const GeometryBatch&) = delete;
@@ -70,16 +63,10 @@ class GeometryBatch {
   // a zero-area triangle on a vertex of its own between its two triangles,
   // which keeps both on the true triangle path.
   //
-  // Triangles reaching far past the screen are cut to it first: SDL's
-  // software rasteriser overflows on very large triangles (a sprite scaled or
-  // turned well beyond the screen drew stripes of other pictures, or crashed).
-  void triangle(int a, int b, int c) {
-    if (!inside(a) || !inside(b) || !inside(c)) {
-      clipped(a, b, c);
-      return;
-    }
-    split(a, b, c, 0);
-  }
+  // Large textured triangles are handed over in smaller parts: SDL's software
+  // rasteriser goes wrong on them (a big picture drawn whole, or a sprite
+  // scaled well beyond the screen, drew stripes of other pictures or crashed).
+  void triangle(int a, int b, int c) { split(a, b, c, 0); }
   std::vector<SDL_Vertex>& vertices() { return vertices_; }
   std::vector<int>& indices() { return indices_; }
 
@@ -100,7 +87,6 @@ class GeometryBatch {
   }
 
  private:
-  static constexpr float kClipMargin = 16;
 
   // SDL's software rasteriser reads the texel at u (or v) times the size, so
   // an edge coordinate of exactly 1 reads one past the last column or row:
@@ -116,11 +102,6 @@ class GeometryBatch {
     }
   }
 
-  bool inside(int i) const {
-    const SDL_FPoint& p = vertices_[size_t(i)].position;
-    return p.x >= clip_[0] && p.y >= clip_[1] && p.x <= clip_[2] && p.y <= clip_[3];
-  }
-
   static SDL_Vertex lerp(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
     auto mixByte = [&](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(std::clamp(mix(a, b), 0.0f, 255.0f))); };
@@ -130,34 +111,6 @@ class GeometryBatch {
                mixByte(p.color.a, q.color.a)};
     v.tex_coord = {mix(p.tex_coord.x, q.tex_coord.x), mix(p.tex_coord.y, q.tex_coord.y)};
     return v;
-  }
-
-  // The part of the triangle within the clip rectangle, as a fan of new
-  // vertices; nothing when it lies wholly outside or is not a finite shape.
-  void clipped(int a, int b, int c) {
-    std::vector<SDL_Vertex> poly = {vertices_[size_t(a)], vertices_[size_t(b)], vertices_[size_t(c)]};
-    for (const SDL_Vertex& v : poly)
-      if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) return;
-    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-      // Edges: x >= left, y >= top, x <= right, y <= bottom.
-      auto dist = [&](const SDL_Vertex& v) {
-        const float coord = (edge % 2 == 0) ? v.position.x : v.position.y;
-        return edge < 2 ? coord - clip_[edge] : clip_[edge] - coord;
-      };
-      std::vector<SDL_Vertex> out;
-      for (size_t i = 0; i < poly.size(); ++i) {
-        const SDL_Vertex& p = poly[i];
-        const SDL_Vertex& q = poly[(i + 1) % poly.size()];
-        const float dp = dist(p), dq = dist(q);
-        if (dp >= 0) out.push_back(p);
-        if ((dp >= 0) != (dq >= 0)) out.push_back(lerp(p, q, dp / (dp - dq)));
-      }
-      poly.swap(out);
-    }
-    if (poly.size() < 3) return;
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), poly.begin(), poly.end());
-    for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) split(base, base + i, base + i + 1, 0);
   }
 
   // Large textured triangles go to SDL's software rasteriser in smaller parts.
@@ -273,9 +226,6 @@ class GeometryBatch {
   SDL_Texture* texture_ = nullptr;
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
-  // Left, top, right, bottom of the area triangles are cut to; unbounded
-  // without a renderer to measure.
-  float clip_[4] = {-1e30f, -1e30f, 1e30f, 1e30f};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };
