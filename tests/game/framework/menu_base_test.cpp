@@ -70,10 +70,11 @@ TEST_F(MenuTest, StartSendsItsMessageOnceWhenTheBackgroundHasFadedOut) {
   tap(&m->object(), "button-start");
   step();  // the close starts in the menu's next frame
   const double closing = now();
+  const double moveTime = m->moveTime;  // the menu is gone when its message arrives
   EXPECT_FALSE(m->toKill);
 
   ASSERT_TRUE(stepUntil([&] { return !sent->entries.empty(); }));
-  EXPECT_NEAR(sent->entries[0].time, closing + 0.7 * m->moveTime, kDt + 1e-9);
+  EXPECT_NEAR(sent->entries[0].time, closing + 0.7 * moveTime, kDt + 1e-9);
   EXPECT_FALSE(h) << "the menu is deleted with its closing message";
   stepFor(1);
   EXPECT_EQ(sent->messages(), std::vector<std::string>{Menu::MESSAGE_START});
