@@ -26,6 +26,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Writes a silent mono 16-bit PCM WAV file of `seconds` at 8 kHz (making folders).
+void writeSilentWav(const std::filesystem::path& file, double seconds);
+
 class TestWorld {
  public:
   static constexpr double kStep = 1.0 / 60.0;

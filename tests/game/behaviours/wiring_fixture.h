@@ -68,34 +68,7 @@ inline void resetShell() {
   game::ACCOUNT::Reset();
 }
 
-// A mono 16-bit PCM file of silence.
-inline void writeSilentWav(const std::filesystem::path& file, double seconds) {
-  const uint32_t rate = 8000;
-  const uint32_t data = static_cast<uint32_t>(seconds * rate) * 2;
-  std::string out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](uint16_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>(v >> 8);
-  };
-  out += "RIFF";
-  u32(36 + data);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(data);
-  out.append(data, '\0');
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << out;
-}
+using testing_support::writeSilentWav;
 
 // The test's own content: silent clips "sounds/w-half" (0.5 s) and "sounds/w-one" (1 s).
 struct WiringContent {

@@ -92,8 +92,7 @@ class TestMouth : public engine::Component {
   void Stop() { ++stops; }
 };
 
-// Writes a silent mono WAV of `seconds` (16-bit, 8 kHz).
-void writeSilentWav(const std::filesystem::path& file, double seconds);
+using testing_support::writeSilentWav;
 
 // Every process-wide state of the shell back to its start.
 void resetShell();

@@ -42,8 +42,7 @@ class PuzzleTestDisplay : public game::ObjBase, public game::HeadsUpDisplay {
 // Every process-wide state of the shell back to its start.
 void resetShell();
 
-// Writes a silent mono WAV of `seconds`.
-void writeSilentWav(const std::filesystem::path& file, double seconds);
+using testing_support::writeSilentWav;
 
 class PictureFixture : public ::testing::Test {
  public:

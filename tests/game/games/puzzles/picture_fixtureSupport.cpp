@@ -39,35 +39,6 @@ void resetShell() {
   game::DataHooks::sendToRoot = nullptr;
 }
 
-void writeSilentWav(const std::filesystem::path& file, double seconds) {
-  const uint32_t rate = 8000;
-  const uint32_t data = static_cast<uint32_t>(seconds * rate) * 2;
-  std::string out;
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](uint16_t v) {
-    out += static_cast<char>(v & 0xff);
-    out += static_cast<char>(v >> 8);
-  };
-  out += "RIFF";
-  u32(36 + data);
-  out += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out += "data";
-  u32(data);
-  out.append(data, '\0');
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream f(file, std::ios::binary);
-  f.write(out.data(), static_cast<std::streamsize>(out.size()));
-}
-
 void PictureFixture::SetUp() {
   engine::log::setQuiet(true);
   engine::io::setDataDir(dir.path());
