@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   engine::Display& display = world.service<engine::Display>();
   engine::DisplayOptions displayOptions;
   displayOptions.headless = opt.headless;
+  // Headless, a frame is drawn only for the pictures the run writes.
+  displayOptions.drawOnlyWhenCaptured = true;
   if (!opt.headless && !displayAvailable()) {
     std::fputs("storygame: no display available, running headless\n", stderr);
     displayOptions.headless = true;

@@ -14,7 +14,9 @@
 namespace engine {
 
 Display::Display(World& world) : world_(world) {
-  hook_ = world_.addHook(Phase::Render, [this](double) { drawFrame(); }, 1000);
+  hook_ = world_.addHook(Phase::Render, [this](double) {
+    if (!drawOnCapture_) drawFrame();
+  }, 1000);
 }
 
 Display::~Display() {
@@ -77,6 +79,7 @@ bool Display::open(const DisplayOptions& options) {
     width_ = target_->w;
     height_ = target_->h;
   }
+  drawOnCapture_ = headless_ && options.drawOnlyWhenCaptured;
   render_devices::add(renderer_);
   frames_ = 0;
   return true;
@@ -96,6 +99,7 @@ void Display::close() {
     videoInit_ = false;
   }
   width_ = height_ = 0;
+  drawOnCapture_ = false;
 }
 
 void Display::resize(int w, int h) {
@@ -146,7 +150,7 @@ void Display::drawFrame() {
 
 SDL_Surface* Display::capture() {
   if (!renderer_) return nullptr;
-  if (frames_ == 0) drawFrame();
+  if (frames_ == 0 || drawOnCapture_) drawFrame();
   if (headless_) {
     SDL_RenderFlush(renderer_);
     return target_;

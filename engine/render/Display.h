@@ -21,6 +21,11 @@ struct DisplayOptions {
   int height = 768;
   std::string title = "Storygame";
   bool vsync = true;
+  // Headless only: draw a frame only when a picture of it is taken
+  // (saveScreenshot, pixel) rather than in every frame's render phase. Nothing
+  // else looks at an in-memory frame, and drawing it is most of a headless
+  // run's time.
+  bool drawOnlyWhenCaptured = false;
 };
 
 class Display : public engine::Service {
@@ -46,14 +51,16 @@ class Display : public engine::Service {
   SDL_Window* window() const { return window_; }  // nullptr when headless
   SDL_Renderer* renderer() const { return renderer_; }
 
-  // A PNG of the last frame drawn (one is drawn first when none was yet).
+  // A PNG of the last frame drawn (one is drawn first when none was yet, or
+  // always when frames are drawn only when captured).
   // False, with a log line, when no display is open or the file cannot be written.
   bool saveScreenshot(const std::string& path);
   // The colour of one pixel of the last frame, x and y in pixels from the
   // TOP-LEFT corner (tests). Transparent black outside the frame.
   Color pixel(int x, int y);
 
-  // Draws one frame now (the Phase::Render hook calls this).
+  // Draws one frame now (the Phase::Render hook calls this, unless frames are
+  // drawn only when captured).
   void drawFrame();
   // Frames drawn so far.
   long frameCount() const { return frames_; }
@@ -72,6 +79,7 @@ class Display : public engine::Service {
   SDL_Surface* target_ = nullptr;    // headless drawing surface
   SDL_Surface* lastFrame_ = nullptr; // a window's frame read back
   bool headless_ = false;
+  bool drawOnCapture_ = false;  // headless and drawOnlyWhenCaptured
   bool videoInit_ = false;
   int width_ = 0;
   int height_ = 0;

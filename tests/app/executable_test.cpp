@@ -69,7 +69,9 @@ int lineCount(const std::string& s) {
 TEST(Executable, HeadlessRunWritesTheLastFrameAndEveryKthFrame) {
   fs::path dir = outDir("headless");
   writeFile(dir / "play.txt", "0.02 tap 0 512,384\n3f key back\n");
-  GameRun r = runGame("--headless --frames 5 --fixed-step 0.0166667 --script '" + (dir / "play.txt").string() +
+  // The game's saves go to the test's own folder, never to the user's.
+  GameRun r = runGame("--headless --frames 5 --fixed-step 0.0166667 --data-dir '" + (dir / "data").string() +
+                  "' --script '" + (dir / "play.txt").string() +
                   "' --screenshot '" + (dir / "last.png").string() + "' --screenshot-every 2 '" +
                   (dir / "every").string() + "'");
   ASSERT_EQ(r.code, 0) << r.output;
@@ -79,11 +81,13 @@ TEST(Executable, HeadlessRunWritesTheLastFrameAndEveryKthFrame) {
   EXPECT_EQ(pngSize(dir / "every" / "frame-000002.png"), std::make_pair(1024, 768));
   EXPECT_EQ(pngSize(dir / "every" / "frame-000004.png"), std::make_pair(1024, 768));
   EXPECT_FALSE(fs::exists(dir / "every" / "frame-000003.png"));
+  EXPECT_TRUE(fs::exists(dir / "data" / "account.save"));
 }
 
 TEST(Executable, WithoutADisplayItSaysSoAndRunsHeadless) {
   fs::path dir = outDir("no-display");
-  GameRun r = runGame("--frames 2 --screenshot '" + (dir / "last.png").string() + "'",
+  GameRun r = runGame("--frames 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
+                      (dir / "last.png").string() + "'",
                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("storygame: no display available, running headless\n"), std::string::npos) << r.output;

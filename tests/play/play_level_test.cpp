@@ -2,41 +2,24 @@
 // level by message, a scripted tap wins it, and going on opens the next level
 // of its line. Checked by what the run leaves in its data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/device/AnalyticsBackend.h"
 #include "engine/io/DataDir.h"
 #include "game/data/ACCOUNT.h"
+#include "tests/play/GameRun.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
-struct GameRun {
-  int code = -1;
-  std::string output;
-};
-
-GameRun runGame(const std::string& args) {
-  const std::string cmd = "'" STORYGAME_EXE "' " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using play::runGame;
 
 TEST(PlayLevel, OpenedByMessageWonByATapAndFollowedByTheNextLevel) {
   testing_support::TempDir data;
   const std::string content = PLAY_CONTENT_DIR;
-  GameRun r = runGame("--headless --fixed-step 0.0166667 --seconds 11 --content '" + content +
+  play::GameRun r = runGame("--headless --fixed-step 0.0166667 --seconds 11 --content '" + content +
                   "' --content '" + std::string(PROJECT_SOURCE_DIR) + "/content' --scene play-start --data-dir '" + data.path().string() + "' --script '" + content +
                   "/play-level.txt'");
   ASSERT_EQ(r.code, 0) << r.output;

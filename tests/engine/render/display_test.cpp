@@ -96,6 +96,33 @@ TEST(Display, ScreenshotShowsTheLastFrame) {
   EXPECT_TRUE(scene.tw.logs().contains("could not be written"));
 }
 
+TEST(Display, HeadlessCanDrawOnlyWhenAPictureIsTaken) {
+  testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
+  Display& d = tw->service<Display>();
+  DisplayOptions o;
+  o.headless = true;
+  o.width = 200;
+  o.height = 100;
+  o.drawOnlyWhenCaptured = true;
+  ASSERT_TRUE(d.open(o));
+  drawRedSquare(tw.world());
+  tw.step(3);
+  EXPECT_EQ(d.frameCount(), 0) << "no frame drawn while nobody looks";
+  EXPECT_TRUE(near(d.pixel(100, 50), kRed));
+  EXPECT_EQ(d.frameCount(), 1);
+  // The picture is of the world as it is now, not of the last frame drawn.
+  tw.world().destroy(tw.world().find("q"));
+  tw.step();
+  EXPECT_TRUE(near(d.pixel(100, 50), kBlack));
+  // The option is for the in-memory target only: a window draws every frame.
+  EnvVar driver("SDL_VIDEODRIVER", "dummy");
+  o.headless = false;
+  ASSERT_TRUE(d.open(o));
+  ASSERT_FALSE(d.headless());
+  tw.step(2);
+  EXPECT_EQ(d.frameCount(), 2);
+}
+
 TEST(Display, ScreenshotWithoutAnOpenDisplayFails) {
   testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
   EXPECT_FALSE(tw->service<Display>().saveScreenshot("/tmp/never.png"));
