@@ -1,0 +1,191 @@
+#include "game/games/puzzles/PicturePuzzle.h"
+
+#include <algorithm>
+
+#include "engine/anim/ValueAnimations.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Colliders.h"
+#include "game/data/ACCOUNT.h"
+#include "game/framework/Game.h"
+#include "game/framework/ObjBase.h"
+#include "game/framework/PUBLIC.h"
+#include "game/framework/TouchObject.h"
+#include "game/games/puzzles/GamePuzzle_Generator.h"
+#include "game/games/puzzles/GamePuzzle_Helper.h"
+
+namespace game {
+
+using engine::Object;
+
+Object* PicturePuzzle::findContainer(Game& game, const std::string& containerName) {
+  Object* container = game.findWithNameDeep(containerName);
+  if (!container)
+    engine::log::error(game.object().name() + ": no piece container \"" + containerName + "\"; nothing to play");
+  return container;
+}
+
+void PicturePuzzle::whenPiecesReady(Object* container, std::function<void()> setUp) {
+  if (!container) return;
+  auto* generator = container->getComponent<GamePuzzle_Generator>();
+  if (generator && !generator->isReady)
+    generator->onComplete = std::move(setUp);
+  else
+    setUp();
+}
+
+std::vector<Object*> PicturePuzzle::sortedPieces(Object* container) {
+  std::vector<Object*> pieces = ObjBase::GetChildsList(container);
+  PUBLIC::SortByIndex(pieces);
+  return pieces;
+}
+
+void PicturePuzzle::correctParams(Object* container, const std::string& levelId) {
+  if (!container || ACCOUNT::GetFailsInRow(levelId) > 0) return;
+  for (Object* piece : ObjBase::GetChildsList(container))
+    if (Object* hint = ObjBase::findWithNameDeep(piece, kNumberHint)) hint->setActive(false);
+}
+
+void PicturePuzzle::setUpFinishButton(Object* button, std::function<void(int64_t)> onTap) {
+  if (!button) return;
+  // Sized to the picture when the button is shown: its sprite may not be built yet.
+  if (!button->getComponent<engine::Collider>()) button->addComponent<engine::BoxCollider>();
+  auto* touch = button->getComponent<TouchObject>();
+  if (!touch) touch = button->addComponent<TouchObject>();
+  touch->onTapActionExternId = std::move(onTap);
+  button->setActive(false);
+}
+
+Object* PicturePuzzle::setUpResultPicture(Game& game, const std::string& pictureName) {
+  if (pictureName.empty()) return nullptr;
+  Object* pic = game.findWithNameDeep(pictureName);
+  if (pic) ObjBase::SetAlpha(pic, 0);
+  return pic;
+}
+
+void PicturePuzzle::addPuzzleBorder(Object* piece, Object* border) {
+  if (!piece || !border) return;
+  Object* copy = piece->world().clone(border);
+  if (!copy) return;
+  copy->setActive(true);
+  ObjBase::RedrawSprite(copy);
+  copy->setParent(piece, false);
+  copy->setLocalPosition({0, 0, -1});
+}
+
+void PicturePuzzle::bindRemixButton(Game& game, const std::string& buttonName, std::function<void()> restart) {
+  if (buttonName.empty()) return;
+  Object* button = game.findWithNameDeep(buttonName);
+  if (!button) return;
+  if (auto* touch = button->getComponent<TouchObject>()) touch->onTapActionExtern = std::move(restart);
+}
+
+void PicturePuzzle::fadeFinish(Object* container, Object* pic, float fadeTime) {
+  engine::AnimArgs a;
+  a.time = fadeTime;
+  if (container) engine::anim::fadeTo(container, 0, a);
+  if (pic) engine::anim::fadeTo(pic, 1, a);
+}
+
+void PicturePuzzle::fadeUndo(Object* container, Object* pic, float fadeTime) {
+  engine::AnimArgs a;
+  a.time = fadeTime;
+  if (container) engine::anim::fadeTo(container, 1, a);
+  if (pic) engine::anim::fadeTo(pic, 0, a);
+}
+
+void PicturePuzzle::showFinishButton(Object* button) {
+  if (!button) return;
+  button->setActive(true);
+  if (auto* box = button->getComponent<engine::BoxCollider>(); box && box->size == engine::Vec3{1, 1, 1}) {
+    ObjBase::RedrawSprite(button);
+    box->fitToBounds();
+  }
+  setColliders(button, true);
+  const float own = ObjBase::GetAlpha(button);
+  ObjBase::SetAlpha(button, 0);
+  engine::AnimArgs a;
+  a.time = kButtonFadeTime;
+  engine::anim::fadeTo(button, own, a);
+}
+
+void PicturePuzzle::hideFinishButton(Object* button) {
+  if (!button) return;
+  setColliders(button, false);
+  engine::AnimArgs a;
+  a.time = kButtonFadeTime;
+  engine::anim::fadeTo(button, 0, a);
+}
+
+void PicturePuzzle::setColliders(Object* obj, bool on) {
+  if (!obj) return;
+  for (engine::Collider* c : obj->getComponents<engine::Collider>()) c->setEnabled(on);
+}
+
+bool PicturePuzzle::collidersOn(Object* obj) {
+  if (!obj) return false;
+  for (engine::Collider* c : obj->getComponents<engine::Collider>())
+    if (c->enabled()) return true;
+  return false;
+}
+
+GamePuzzle_Helper* PicturePuzzle::startHelper(Game& game, const std::vector<Object*>& pieces,
+                                              std::function<void()> release) {
+  if (pieces.empty() || !pieces.front()) return nullptr;
+  engine::World& world = game.world();
+  Object* help = world.templateExists(kHelpTemplate) ? world.instantiate(kHelpTemplate, &game.object()) : nullptr;
+  GamePuzzle_Helper* helper = help ? help->getComponent<GamePuzzle_Helper>() : nullptr;
+  if (!helper) {
+    engine::log::error(std::string("PicturePuzzle: the help template \"") + kHelpTemplate +
+                       "\" is missing or has no GamePuzzle_Helper; the pieces are free at once");
+    if (help) ObjBase::Delete(help);
+    return nullptr;
+  }
+  helper->Play(pieces.front(), std::move(release));
+  for (Object* piece : pieces) {
+    setColliders(piece, false);
+    for (ObjBase* c : piece->getComponents<ObjBase>()) c->freeze();
+  }
+  return helper;
+}
+
+void PicturePuzzle::releasePieces(const std::vector<Object*>& pieces) {
+  for (Object* piece : pieces) {
+    if (!piece) continue;
+    setColliders(piece, true);
+    for (ObjBase* c : piece->getComponents<ObjBase>()) c->unfreeze();
+  }
+}
+
+double PicturePuzzle::clipLength(engine::World& world, const engine::SoundRef& clip) {
+  if (clip.empty()) return 0;
+  auto c = world.service<engine::Audio>().clip(clip.name);
+  return c ? c->length() : 0;
+}
+
+// ---- Mistake stars ---------------------------------------------------------
+
+int MistakeStars::stars(int mistakes, int maxMistakes) {
+  if (mistakes <= 0) return 3;
+  if (mistakes == 1) return 2;
+  if (mistakes < maxMistakes) return 1;
+  return 0;
+}
+
+void MistakeStars::initDisplay(Game& game, int maxMistakes) {
+  if (!game.interFace) {
+    engine::log::warning(game.object().name() + ": no heads-up display for the mistakes");
+    return;
+  }
+  game.interFace->InitStars(static_cast<float>(maxMistakes), 2, 1, 0);
+  game.interFace->SetProgressCircle(maxMistakes, maxMistakes, std::to_string(maxMistakes));
+}
+
+void MistakeStars::showLeft(Game& game, int maxMistakes, int mistakes) {
+  if (!game.interFace) return;
+  const int left = std::max(0, maxMistakes - mistakes);
+  game.interFace->SetProgressCircle(maxMistakes, left, std::to_string(left));
+}
+
+}  // namespace game
