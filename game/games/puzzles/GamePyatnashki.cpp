@@ -1,0 +1,252 @@
+#include "game/games/puzzles/GamePyatnashki.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/Renderer.h"
+#include "game/behaviours/ObjectDragAxis.h"
+#include "game/framework/TouchObject.h"
+#include "game/games/puzzles/PicturePuzzle.h"
+
+namespace game {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+float distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// The objects below the game are created after it: their materials are loaded
+// here, so that their sprites can be measured and faded during the set-up.
+void loadMaterials(Object* obj) {
+  if (!obj) return;
+  for (engine::MeshRenderer* r : obj->getComponents<engine::MeshRenderer>())
+    if (!r->sharedMaterial() && !r->material.empty()) r->setMaterialName(r->material.name);
+  for (Object* child : obj->children()) loadMaterials(child);
+}
+}  // namespace
+
+// ---- Creation -------------------------------------------------------------------
+
+void GamePyatnashki::Init() {
+  loadMaterials(&object());
+  const engine::Handle<GamePyatnashki> self(this);
+  if (!buttonFinishName.empty()) buttonFinish = findWithNameDeep(buttonFinishName);
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
+    if (GamePyatnashki* g = self.get()) g->onTapFinish(id);
+  });
+  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
+
+  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
+  Object* box = container_.get();
+  if (!box) return;
+  items.clear();
+  itemsStartPos.clear();
+  for (Object* tile : PicturePuzzle::sortedPieces(box)) {
+    auto* drag = tile->addComponent<ObjectDragAxis>();
+    drag->onTouchActionExternId = [self](int64_t id) {
+      if (GamePyatnashki* g = self.get()) g->onItemTap(id);
+    };
+    drag->onReleaseAction = [self](int64_t id) {
+      if (GamePyatnashki* g = self.get()) g->onItemRelease(id);
+    };
+    drag->backTime = kBackTime;
+    if (!tile->getComponent<engine::BoxCollider>()) {
+      ObjBase::RedrawSprite(tile);
+      tile->addComponent<engine::BoxCollider>()->fitToBounds();
+    }
+    items.emplace_back(drag);
+    itemsStartPos.push_back(tile->localPosition());
+    PicturePuzzle::addPuzzleBorder(tile, puzzleBorder.get());
+  }
+  if (items.size() < 2) {
+    engine::log::error(object().name() + ": a sliding puzzle needs at least two tiles, \"" + itemsContainer +
+                       "\" has " + std::to_string(items.size()));
+    return;
+  }
+  initMatrix();
+
+  // The last tile leaves its cell empty.
+  if (ObjectDragAxis* last = items.back().get()) ObjBase::Delete(&last->object());
+  items.pop_back();
+  itemsStartPos.pop_back();
+  for (const auto& h : items)
+    if (ObjectDragAxis* d = h.get()) d->resetBasePosition();
+}
+
+void GamePyatnashki::initMatrix() {
+  std::vector<Object*> objs = tileObjects();
+  if (!objs.empty()) objs.pop_back();
+  matrix = std::make_unique<MatrixObjs>(objs, &world().random());
+  matrix->Remix();
+  // A walk that ends where it began would leave nothing to do.
+  for (int tries = 1; tries < kShuffleTries && arrangementSolved(); ++tries) {
+    engine::log::info(object().name() + ": the shuffle left the picture whole; shuffling again");
+    matrix->Remix();
+  }
+  checkMatrix();
+}
+
+bool GamePyatnashki::arrangementSolved() const {
+  // The tile to be taken away stays on its home: only the others count.
+  const size_t n = items.size() > 0 ? items.size() - 1 : 0;
+  for (size_t i = 0; i < n; ++i) {
+    ObjectDragAxis* d = items[i].get();
+    if (d && distance2D(d->object().localPosition(), itemsStartPos[i]) > kHomeDistance) return false;
+  }
+  return true;
+}
+
+void GamePyatnashki::StartGame() {
+  Game::StartGame();
+  startHelper();
+}
+
+std::vector<Object*> GamePyatnashki::tileObjects() const {
+  std::vector<Object*> out;
+  for (const auto& h : items)
+    if (ObjectDragAxis* d = h.get()) out.push_back(&d->object());
+  return out;
+}
+
+// ---- Play -------------------------------------------------------------------------
+
+void GamePyatnashki::checkMatrix() {
+  if (!matrix) return;
+  for (const auto& h : items) {
+    ObjectDragAxis* d = h.get();
+    if (!d) continue;
+    const Vec2 free = matrix->GetFreeDir(&d->object());
+    d->dragTo = {free.x, free.y, 0};
+    d->SetDragTo({d->dragTo});
+    PicturePuzzle::setColliders(&d->object(), free.x != 0 || free.y != 0);
+  }
+}
+
+void GamePyatnashki::onItemTap(int64_t id) {
+  if (currentItemId != 0) return;
+  currentItemId = id;
+  playAudio(audioTap);
+}
+
+void GamePyatnashki::onItemRelease(int64_t id) {
+  ObjectDragAxis* held = nullptr;
+  for (const auto& h : items) {
+    ObjectDragAxis* d = h.get();
+    if (!d) continue;
+    PicturePuzzle::setColliders(&d->object(), false);
+    if (d->instanceId() == currentItemId) {
+      held = d;
+      break;
+    }
+  }
+  // A tile taken while another was still gliding home never became the held
+  // one; without this it would come to rest with nobody to wake the board.
+  if (!held)
+    for (const auto& h : items)
+      if (ObjectDragAxis* d = h.get(); d && d->instanceId() == id) held = d;
+  if (!held) return;
+
+  const Vec3 anchor = held->getBasePos();
+  const Vec3 to = held->dragTo;
+  if (matrix && Vec3::distance(held->object().localPosition(), anchor) > 0.5f * to.length()) {
+    const Vec2 p = matrix->GetPos(&held->object());
+    const Vec3 n = Vec3{to.x, to.y, 0}.normalized();
+    // Rounded: a normalised axis may fall a hair short of a whole cell.
+    const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+    matrix->SetObject(px, py, nullptr);
+    matrix->SetObject(px + static_cast<int>(std::lround(n.x)), py - static_cast<int>(std::lround(n.y)),
+                      &held->object());
+    held->setBasePos(anchor + to);
+  }
+  held->GoToBasePosition();
+  const engine::Handle<GamePyatnashki> self(this);
+  held->onBackAction = [self](int64_t tileId) {
+    if (GamePyatnashki* g = self.get()) g->onItemBack(tileId);
+  };
+  playAudio(audioRelease);
+}
+
+void GamePyatnashki::onItemBack(int64_t /*id*/) {
+  currentItemId = 0;
+  if (!checkFinish()) checkMatrix();
+}
+
+// ---- Finish -----------------------------------------------------------------------
+
+bool GamePyatnashki::isFinish() {
+  for (size_t i = 0; i < items.size(); ++i) {
+    ObjectDragAxis* d = items[i].get();
+    if (d && distance2D(d->getBasePos(), itemsStartPos[i]) > kHomeDistance) return false;
+  }
+  return true;
+}
+
+bool GamePyatnashki::checkFinish() {
+  engine::log::info("-- finish --");
+  if (isFinish() && !finish) {
+    for (Object* tile : tileObjects()) PicturePuzzle::setColliders(tile, false);
+    PicturePuzzle::fadeFinish(container_.get(), pic.get(), fadeTime);
+    finish = true;
+    SendMessage(onFinishMessage);
+    if (removed()) return finish;
+    GameWinPuzzle();
+  }
+  return finish;
+}
+
+void GamePyatnashki::GameWinPuzzle() {
+  Object* button = buttonFinish.get();
+  if (!button) {
+    if (won_) return;
+    won_ = true;
+    GameWin();
+    return;
+  }
+  started = false;
+  timePuzzle = startTime >= 0 ? static_cast<float>(world().time() - startTime) : 0;
+  starsPuzzle = currStars();
+  PicturePuzzle::showFinishButton(button);
+  playAudio(audioPuzzleComplete);
+}
+
+void GamePyatnashki::onTapFinish(int64_t /*id*/) {
+  PicturePuzzle::hideFinishButton(buttonFinish.get());
+  if (won_) return;
+  won_ = true;
+  GameWin(starsPuzzle, timePuzzle);
+}
+
+// ---- Help hand ----------------------------------------------------------------------
+
+void GamePyatnashki::startHelper() {
+  const engine::Handle<GamePyatnashki> self(this);
+  PicturePuzzle::startHelper(*this, tileObjects(), [self] {
+    if (GamePyatnashki* g = self.get()) g->endHelper();
+  });
+}
+
+void GamePyatnashki::endHelper() {
+  // Every tile, also those that cannot move: the board is read again when one comes to rest.
+  PicturePuzzle::releasePieces(tileObjects());
+}
+
+}  // namespace game
+
+ENGINE_COMPONENT_NAMED(game::GamePyatnashki, game::Game, "GamePyatnashki") {
+  using G = game::GamePyatnashki;
+  t.setting("audioTap", &G::audioTap);
+  t.setting("audioRelease", &G::audioRelease);
+  t.setting("audioPuzzleComplete", &G::audioPuzzleComplete);
+  t.setting("puzzleBorder", &G::puzzleBorder);
+  t.setting("itemsContainer", &G::itemsContainer);
+  t.setting("resultPictureName", &G::resultPictureName);
+  t.setting("fadeTime", &G::fadeTime);
+  t.setting("remixButtonName", &G::remixButtonName);
+  t.setting("buttonFinishName", &G::buttonFinishName);
+}
