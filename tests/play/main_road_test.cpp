@@ -239,14 +239,11 @@ TEST(DemoWalk, PassesEveryScreenOfTheDefaultContentAndQuits) {
   EXPECT_NE(r.output.find("input script played to its end"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("-- Quit --"), std::string::npos) << r.output;
   EXPECT_LT(gameTimeOf(r.output), 59) << r.output;
-  // The first tile's level has no mini-game in the default content yet: the
-  // router falls back to the index (the same screen again, so no new picture).
-  EXPECT_NE(r.output.find("the scene \"scene-0A\" of level \"scene-0A\" is missing; opening index"),
-            std::string::npos)
-      << r.output;
+  // The first tile opens its level; its intro menu leads back to the index.
+  EXPECT_EQ(r.output.find("is missing; opening index"), std::string::npos) << r.output;
   EXPECT_EQ(screensOf(shots), (std::vector<std::string>{"gdpr", "main", "index", "index-tetris", "index",
                                                         "index-puzzle", "index", "index-memory", "index",
-                                                        "other-apps", "index"}))
+                                                        "other-apps", "index", "scene-0A", "index"}))
       << r.output;
 }
 
