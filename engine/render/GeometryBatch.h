@@ -45,6 +45,8 @@ class GeometryBatch {
       flush();
       texture_ = texture;
       blend_ = blend;
+      textureW_ = textureH_ = 0;
+      if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureW_, &textureH_);
     }
     return static_cast<int>(vertices_.size());
   }
@@ -61,7 +63,11 @@ class GeometryBatch {
   // copy through temporary surfaces). So on the software renderer a pair that
   // runs along the axes is handed over in that order, and any other pair gets
   // a zero-area triangle on a vertex of its own between its two triangles,
-  // which keeps both on the true triangle path.
+  // which keeps both on the true triangle path. The copy also rounds its
+  // rectangles to whole pixels and texels, so a pair that does not lie on them
+  // exactly (a scaled panel, the parts of a large picture cut up below, a part
+  // at the texture's edge) stays on the triangle path too: copies side by side
+  // left one-pixel seams and steps.
   //
   // Large textured triangles are handed over in smaller parts: SDL's software
   // rasteriser goes wrong on them (a big picture drawn whole, or a sprite
@@ -143,7 +149,7 @@ class GeometryBatch {
   void add(int a, int b, int c) {
     if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
       int q[4];
-      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q)) {
+      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q) && copiesExactly(q)) {
         indices_.resize(indices_.size() - 3);
         indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
         last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
@@ -161,6 +167,22 @@ class GeometryBatch {
     last_[2] = c;
   }
 
+  // The picture copy of a pair matches its triangles only when its corners lie
+  // on whole pixels and its picture part on whole texels away from the
+  // texture's edges (where keepSamplesInside pulls the coordinates inwards).
+  bool copiesExactly(const int q[4]) const {
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    for (int k = 0; k < 4; ++k) {
+      const SDL_Vertex& v = vertices_[size_t(q[k])];
+      if (!whole(v.position.x) || !whole(v.position.y)) return false;
+      if (!texture_) continue;
+      const float tx = v.tex_coord.x * float(textureW_), ty = v.tex_coord.y * float(textureH_);
+      if (!whole(tx) || !whole(ty) || tx < 0.5f || ty < 0.5f || tx > float(textureW_) - 0.5f ||
+          ty > float(textureH_) - 0.5f)
+        return false;
+    }
+    return true;
+  }
   bool sharesEdge(int a, int b, int c) const {
     int shared = 0;
     for (int i : last_) shared += (i == a) + (i == b) + (i == c);
@@ -224,6 +246,7 @@ class GeometryBatch {
   SDL_Renderer* renderer_;
   int last_[3] = {-1, -1, -1};
   SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
   std::vector<SDL_Vertex> vertices_;

@@ -39,6 +39,14 @@ engine::World* shellWorld() {
 
 Object* rootObject() { return ObjBase::Root.get(); }
 
+// Characters, not bytes, of a UTF-8 text: a Cyrillic letter is two bytes but
+// one character of the line a wrap measures.
+int characterCount(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::vector<std::string> split(const std::string& s, char sep) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -273,19 +281,26 @@ std::string PUBLIC::formatString(const std::string& str, int maxW) {
     }
     return out;
   }
-  if (static_cast<int>(str.size()) <= maxW || str.find(' ') == std::string::npos) return str;
+  if (characterCount(str) <= maxW || str.find(' ') == std::string::npos) return str;
   const auto words = split(str, ' ');
   std::string out;
   std::string line;
+  int lineLength = 0;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     const bool last = i + 1 == words.size();
-    if (static_cast<int>(line.size() + word.size()) > maxW || (last && word.size() < 2)) {
+    const int wordLength = characterCount(word);
+    if (lineLength + wordLength > maxW || (last && wordLength < 2)) {
       out += line + '\n';
       line = word;
+      lineLength = wordLength;
     } else {
-      if (!line.empty()) line += ' ';
+      if (!line.empty()) {
+        line += ' ';
+        ++lineLength;
+      }
       line += word;
+      lineLength += wordLength;
     }
   }
   return out + line;

@@ -91,6 +91,48 @@ TEST(Draw, ALargePictureFarBeyondTheScreenDrawsItsOwnPixels) {
   }
 }
 
+// A large picture, as the menus' panels are: the parts the software path cuts
+// it into must close up, with no line of what lies behind showing through and
+// no step in its border, whether its corners lie on whole pixels or between.
+TEST(Draw, ALargePictureDrawsWithoutSeamsOrSteps) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale;
+  };
+  const Case cases[] = {{"at its own size", {0, 0, 0}, {1, 1, 1}},
+                        {"scaled between pixels", {0.25f, 0.4f, 0}, {0.86f, 0.7f, 1}},
+                        {"enlarged between pixels", {0.25f, 0.4f, 0}, {1.13f, 0.91f, 1}}};
+  constexpr int kW = 690, kH = 520, kBorder = 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderScene scene;
+    writePng(scene.dir.path() / "panel.png", kW, kH, [](int x, int y) {
+      const bool border = x < kBorder || y < kBorder || x >= kW - kBorder || y >= kH - kBorder;
+      return border ? kRed : kWhite;
+    });
+    scene.quad("behind", {0, 0, 5}, {1024, 768}, scene.solid(kBlue));
+    Object* q = scene.quad("panel", c.position, {kW, kH}, scene.textured("panel.png"));
+    q->setLocalScale(c.scale);
+    scene.frame();
+    const int halfW = int(kW * c.scale.x / 2), halfH = int(kH * c.scale.y / 2);
+    int wrong = 0;
+    for (int y = 384 - halfH + 8; y <= 384 + halfH - 8; ++y)
+      for (int x = 512 - halfW + 8; x <= 512 + halfW - 8; ++x)
+        if (!near(scene.display().pixel(x, y), kWhite)) ++wrong;
+    EXPECT_EQ(wrong, 0) << "the inside shows seams";
+    if (c.scale.x != 1) continue;
+    // At its own size the border runs straight: its inner columns and rows stay red.
+    int stepped = 0;
+    for (int y = 384 - halfH + 8; y < 384 + halfH - 8; ++y)
+      for (int x : {512 - halfW + 1, 512 + halfW - 2})
+        if (!near(scene.display().pixel(x, y), kRed)) ++stepped;
+    for (int x = 512 - halfW + 8; x < 512 + halfW - 8; ++x)
+      for (int y : {384 - halfH + 1, 384 + halfH - 2})
+        if (!near(scene.display().pixel(x, y), kRed)) ++stepped;
+    EXPECT_EQ(stepped, 0) << "the border steps";
+  }
+}
+
 TEST(Draw, TiltedQuadIsFlattenedByItsTilt) {
   RenderScene scene;
   Object* q = scene.quad("q", {0, 0, 0}, {200, 200}, scene.solid(kWhite));

@@ -38,6 +38,11 @@ TEST(PublicText, WordWrap) {
       {"toolongword ab", 5, "\ntoolongword\nab"},
       {"aa bb cc\ndd ee ff", 5, "aa bb\ncc\ndd ee\nff"},
       {"nospaceslongtext", 4, "nospaceslongtext"},
+      // Widths count characters: a Cyrillic letter is two bytes of UTF-8.
+      {"аа бб", 5, "аа бб"},
+      {"аа бб вв", 5, "аа бб\nвв"},
+      {"абв г", 4, "абв\nг"},
+      {"Прогулка по лесу с загадками", 25, "Прогулка по лесу с\nзагадками"},
   };
   for (const Case& c : cases) EXPECT_EQ(PUBLIC::formatString(c.text, c.width), c.expected) << c.text;
   EXPECT_EQ(PUBLIC::insertString("a|b|c", '|', "-"), "a-b");

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/NetSettings.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasSystem.h"
 #include "game/data/ACCOUNT.h"
 #include "game/framework/TouchObject.h"
 #include "game/services/GameGDRP.h"
@@ -189,6 +190,31 @@ TEST_F(ConsentScreenTest, OkLeavesForStartOnceAndNeverWithoutAnAge) {
   for (engine::Object* r : world->world().roots()) starts += r->name() == "start-screen";
   EXPECT_EQ(starts, 1);
   EXPECT_FALSE(world->find("gdpr"));
+}
+
+// Taps reach only what is on screen: the keys of the closed picker take none,
+// and while the picker is open its shade keeps taps off the buttons below it.
+TEST_F(ConsentScreenTest, TapsReachOnlyWhatIsShown) {
+  storeAge(12);
+  ASSERT_TRUE(open());
+  world->run(0.6);
+  auto& canvas = world->world().service<engine::CanvasSystem>();
+  auto tap = [&canvas](engine::Vec2 p) {
+    canvas.pointer(p, true, false);
+    canvas.pointer(p, false, true);
+  };
+  // Where the key of 7 and the OK button stand on a 1024 by 768 screen.
+  const engine::Vec2 key7{764, 410}, ok{722, 120};
+  tap(key7);
+  EXPECT_EQ(ACCOUNT::Age(), 12) << "a key of the closed picker took the tap";
+
+  click(screen->buttonAge.get());
+  world->run(0.6);
+  ASSERT_TRUE(picker()->IsOn());
+  tap(ok);
+  EXPECT_TRUE(screen) << "OK under the open picker took the tap";
+  tap(key7);
+  EXPECT_EQ(ACCOUNT::Age(), 7);
 }
 
 TEST_F(ConsentScreenTest, ASilentTextServerHoldsTheContentOnlyUntilTheTimeLimit) {
