@@ -1,6 +1,7 @@
 #include "engine/render/CanvasSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <SDL.h>
@@ -73,7 +74,11 @@ CanvasButton* CanvasSystem::buttonAt(Vec2 pos) {
     layoutTree(c->object());
     for (CanvasButton* b : c->object().getComponentsInChildren<CanvasButton>()) {
       if (!b->canClick()) continue;
-      Vec3 local = screenMatrix(b->object()).inverse().transformPoint({pos.x, pos.y, 0});
+      const Mat4 m = screenMatrix(b->object());
+      // A button scaled to nothing covers no point of the screen (its matrix
+      // has no inverse to map a point back with).
+      if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-9f) continue;
+      Vec3 local = m.inverse().transformPoint({pos.x, pos.y, 0});
       if (CanvasRect::rectOf(b->object()).contains({local.x, local.y})) hit = b;
     }
   }

@@ -254,6 +254,18 @@ TEST_F(Buttons, SwitchedOffPanelsCanvasesAndButtonsDoNotClick) {
   EXPECT_EQ(counter->hits, 1);
 }
 
+TEST_F(Buttons, AButtonScaledToNothingTakesNoPressAnywhere) {
+  // A closed panel may shrink to nothing; its matrix then has no inverse, and
+  // points must not be mapped back as if it were unscaled.
+  panel->setLocalScale({0, 0, 0});
+  for (Vec2 p : {Vec2{512, 384}, Vec2{10, 10}, Vec2{0, 0}, Vec2{40, 20}})
+    EXPECT_FALSE(canvas->pointer(p, true, true)) << p.x << ", " << p.y;
+  EXPECT_EQ(counter->hits, 0);
+  panel->setLocalScale({1, 1, 1});
+  canvas->pointer({512, 384}, true, true);
+  EXPECT_EQ(counter->hits, 1);
+}
+
 TEST_F(Buttons, TopmostButtonTakesThePressAndCodeListenersRun) {
   // On the other canvas, drawn over the first once its sort order is higher.
   Object* cover = scene.element("cover", {200, 200});
