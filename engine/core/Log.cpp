@@ -23,12 +23,21 @@ void write(Level level, std::string_view text) {
   std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
 }
 
-void warningOnce(std::string_view text) {
+namespace {
+std::set<std::string, std::less<>>& warnedOnce() {
   static std::set<std::string, std::less<>> seen;
+  return seen;
+}
+}  // namespace
+
+void warningOnce(std::string_view text) {
+  auto& seen = warnedOnce();
   if (seen.find(text) != seen.end()) return;
   seen.emplace(text);
   warning(text);
 }
+
+void forgetWarningsOnce() { warnedOnce().clear(); }
 
 void setPrintLevel(Level level) { g_printLevel = level; }
 void setQuiet(bool quiet) { g_quiet = quiet; }

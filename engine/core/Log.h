@@ -21,6 +21,8 @@ inline void error(std::string_view text) { write(Level::Error, text); }
 
 // Writes a warning the first time `text` is seen in this run, nothing after.
 void warningOnce(std::string_view text);
+// Forgets which texts warningOnce has already written (tests start afresh).
+void forgetWarningsOnce();
 
 // Lines below this level are not printed (they still reach captures).
 void setPrintLevel(Level level);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/DataDir.h"
@@ -39,6 +40,7 @@ void TestPuzzleGame::Simplify() {
 }
 
 void resetShell() {
+  engine::log::forgetWarningsOnce();
   game::Game::ResetForTests();
   game::ObjBase::ResetForTests();
   game::ROOT::ResetForTests();
