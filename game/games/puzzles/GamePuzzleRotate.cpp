@@ -151,27 +151,11 @@ bool GamePuzzleRotate::checkFinish() {
 }
 
 void GamePuzzleRotate::GameWinPuzzle() {
-  Object* button = buttonFinish.get();
-  if (!button) {
-    if (won_) return;
-    won_ = true;
-    GameWin();
-    return;
-  }
-  started = false;
-  timePuzzle = startTime >= 0 ? static_cast<float>(world().time() - startTime) : 0;
-  starsPuzzle = currStars();
-  PicturePuzzle::showFinishButton(button);
-  playAudio(audioPuzzleComplete);
+  PicturePuzzle::winOrOfferFinish(*this, buttonFinish.get(), audioPuzzleComplete, won_, starsPuzzle, timePuzzle);
 }
 
 void GamePuzzleRotate::onTapFinish(int64_t /*id*/) {
-  PicturePuzzle::hideFinishButton(buttonFinish.get());
-  // A re-shuffle leaves the button up: the level is won once.
-  if (!won_) {
-    won_ = true;
-    GameWin(starsPuzzle, timePuzzle);
-  }
+  PicturePuzzle::winOnFinishTap(*this, buttonFinish.get(), won_, starsPuzzle, timePuzzle);
   endHelper();
 }
 

@@ -118,6 +118,28 @@ void PicturePuzzle::hideFinishButton(Object* button) {
   engine::anim::fadeTo(button, 0, a);
 }
 
+void PicturePuzzle::winOrOfferFinish(Game& game, engine::Object* button, const engine::SoundRef& completeSound,
+                                     bool& won, int& stars, float& time) {
+  if (!button) {
+    if (won) return;
+    won = true;
+    game.GameWin();
+    return;
+  }
+  game.started = false;
+  time = game.startTime >= 0 ? static_cast<float>(game.world().time() - game.startTime) : 0;
+  stars = game.currStars();
+  showFinishButton(button);
+  game.playAudio(completeSound);
+}
+
+void PicturePuzzle::winOnFinishTap(Game& game, engine::Object* button, bool& won, int stars, float time) {
+  hideFinishButton(button);
+  if (won) return;
+  won = true;
+  game.GameWin(stars, time);
+}
+
 void PicturePuzzle::setColliders(Object* obj, bool on) {
   if (!obj) return;
   for (engine::Collider* c : obj->getComponents<engine::Collider>()) c->setEnabled(on);

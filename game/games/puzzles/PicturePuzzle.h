@@ -53,6 +53,14 @@ class PicturePuzzle {
   static void showFinishButton(engine::Object* button);
   // The finish button's collider off and a fade to alpha 0.
   static void hideFinishButton(engine::Object* button);
+  // The win once the picture is whole, for games whose finish button waits
+  // for a tap: without a button the level is won at once (only once); with
+  // one, play stops, the time and stars so far are kept and the button shows.
+  static void winOrOfferFinish(Game& game, engine::Object* button, const engine::SoundRef& completeSound,
+                               bool& won, int& stars, float& time);
+  // The finish button's tap: the button goes and the level is won with the
+  // kept stars and time, only once (a re-shuffle leaves the button up).
+  static void winOnFinishTap(Game& game, engine::Object* button, bool& won, int stars, float time);
 
   // Every collider of the object on or off.
   static void setColliders(engine::Object* obj, bool on);
