@@ -10,6 +10,7 @@
 #include "game/framework/ObjBase.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/ROOT.h"
+#include "game/framework/ShellReset.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TouchObject.h"
 #include "game/services/Analytics.h"
@@ -29,16 +30,7 @@ class ShellGuard {
     engine::device::setAnalyticsBackend(nullptr);
     engine::io::setDataDir({});
   }
-  static void reset() {
-    game::TouchObject::ResetForTests();
-    game::ObjBase::ResetForTests();
-    game::ROOT::ResetForTests();
-    game::PUBLIC::ResetForTests();
-    game::Game::ResetForTests();
-    game::Analytics::ResetForTests();
-    game::SoundManager::ResetForTests();
-    game::ACCOUNT::Reset();
-  }
+  static void reset() { game::ResetShellForTests(); }
   testing_support::TempDir data;
   std::shared_ptr<engine::device::MemoryAnalyticsBackend> analytics =
       std::make_shared<engine::device::MemoryAnalyticsBackend>();

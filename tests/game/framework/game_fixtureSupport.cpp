@@ -7,14 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/DataDir.h"
-#include "game/data/ACCOUNT.h"
-#include "game/data/DataHooks.h"
-#include "game/data/RecordLocalization.h"
-#include "game/framework/Camera2D.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/SoundManager.h"
-#include "game/services/Analytics.h"
+#include "game/framework/ShellReset.h"
 
 ENGINE_COMPONENT_NAMED(shell_test::TestPuzzleGame, game::Game, "TestPuzzleGame") {
   t.setting("gold", &shell_test::TestPuzzleGame::gold);
@@ -39,22 +32,7 @@ void TestPuzzleGame::Simplify() {
   if (copper >= 0) timeCopper = copper;
 }
 
-void resetShell() {
-  engine::log::forgetWarningsOnce();
-  game::Game::ResetForTests();
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::PUBLIC::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::AudioPlayer::ResetForTests();
-  game::Camera2D::ResetForTests();
-  game::ACCOUNT::Reset();
-  game::ACCOUNT::ageChanged = false;
-  game::RecordLocalization::Reset();
-  game::DataHooks::language = game::Language::Unknown;
-  game::DataHooks::sendToRoot = nullptr;
-}
+void resetShell() { game::ResetShellForTests(); }
 
 void GameTest::SetUp() {
   engine::log::setQuiet(true);

@@ -4,15 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/io/DataDir.h"
 #include "game/data/ACCOUNT.h"
-#include "game/data/DataHooks.h"
 #include "game/data/LEVELS.h"
-#include "game/data/RecordLocalization.h"
 #include "game/framework/Camera2D.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/ROOT.h"
+#include "game/framework/ShellReset.h"
 #include "game/framework/SoundManager.h"
 #include "game/framework/TouchObject.h"
-#include "game/services/Analytics.h"
 #include "tests/game/games/puzzles/rotate_fixture.h"
 
 ENGINE_COMPONENT_NAMED(story_puzzle_test::StoryTestDisplay, game::ObjBase, "StoryTestDisplay") {}
@@ -23,21 +21,7 @@ namespace {
 
 engine::Vec2 screenOf(engine::Vec2 w) { return {w.x + 512, w.y + 384}; }
 
-void resetShell() {
-  game::TouchObject::ResetForTests();
-  game::Game::ResetForTests();
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::PUBLIC::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::AudioPlayer::ResetForTests();
-  game::Camera2D::ResetForTests();
-  game::ACCOUNT::Reset();
-  game::RecordLocalization::Reset();
-  game::DataHooks::language = game::Language::Unknown;
-  game::DataHooks::sendToRoot = nullptr;
-}
+void resetShell() { game::ResetShellForTests(); }
 
 }  // namespace
 

@@ -6,37 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/DataDir.h"
-#include "game/data/ACCOUNT.h"
-#include "game/data/DataHooks.h"
-#include "game/data/RecordLocalization.h"
-#include "game/framework/Camera2D.h"
 #include "game/framework/ObjBase.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/SoundManager.h"
-#include "game/framework/TouchObject.h"
-#include "game/services/Analytics.h"
+#include "game/framework/ShellReset.h"
 
 namespace tetris_test {
 
 namespace {
 
-void resetShell() {
-  game::Game::ResetForTests();
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::PUBLIC::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::AudioPlayer::ResetForTests();
-  game::Camera2D::ResetForTests();
-  game::TouchObject::ResetForTests();
-  game::ACCOUNT::Reset();
-  game::ACCOUNT::ageChanged = false;
-  game::RecordLocalization::Reset();
-  game::DataHooks::language = game::Language::Unknown;
-  game::DataHooks::sendToRoot = nullptr;
-}
+void resetShell() { game::ResetShellForTests(); }
 
 }  // namespace
 
