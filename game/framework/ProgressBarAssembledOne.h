@@ -11,7 +11,7 @@ class ProgressBarAssembledOne : public ProgressBar {
   float alphaOn = 1;
   float alphaOff = 0.3f;
 
-  static constexpr const char* kPulseType = "ObjectScale";  // the scale pulse of the scenes
+  static constexpr const char* kPulseType = "ObjectScale";  // the scene name of the pulse it adds
 
   // The items are the direct children sorted by index; the maximum is their number.
   void OnFirstFrame() override;
@@ -20,9 +20,7 @@ class ProgressBarAssembledOne : public ProgressBar {
   void Redraw(float count, bool inverted) override;
 
  private:
-  static engine::Component* pulseOf(engine::Object* item);
   void startPulse(engine::Object* item);
-  static void stopPulse(engine::Component* pulse);
 };
 
 }  // namespace game
