@@ -221,14 +221,9 @@ bool GamePuzzle::isFinish() {
 }
 
 bool GamePuzzle::checkFinish() {
-  if (isFinish() && !finish) {
-    for (Object* piece : pieceObjects()) PicturePuzzle::setColliders(piece, false);
-    PicturePuzzle::fadeFinish(container_.get(), pic.get(), fadeTime);
-    finish = true;
-    SendMessage(onFinishMessage);
-    if (removed()) return finish;
+  if (isFinish() && !finish &&
+      PicturePuzzle::finishWhole(*this, pieceObjects(), container_.get(), pic.get(), fadeTime, onFinishMessage, finish))
     GameWinPuzzle();
-  }
   return finish;
 }
 

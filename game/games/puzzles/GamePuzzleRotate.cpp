@@ -139,14 +139,9 @@ bool GamePuzzleRotate::isFinish() {
 }
 
 bool GamePuzzleRotate::checkFinish() {
-  if (isFinish() && !finish) {
-    for (Object* tile : tileObjects()) PicturePuzzle::setColliders(tile, false);
-    PicturePuzzle::fadeFinish(container_.get(), pic.get(), fadeTime);
-    finish = true;
-    SendMessage(onFinishMessage);
-    if (removed()) return finish;
+  if (isFinish() && !finish &&
+      PicturePuzzle::finishWhole(*this, tileObjects(), container_.get(), pic.get(), fadeTime, onFinishMessage, finish))
     GameWinPuzzle();
-  }
   return finish;
 }
 

@@ -118,6 +118,16 @@ void PicturePuzzle::hideFinishButton(Object* button) {
   engine::anim::fadeTo(button, 0, a);
 }
 
+bool PicturePuzzle::finishWhole(Game& game, const std::vector<engine::Object*>& pieces, engine::Object* container,
+                                engine::Object* pic, float fadeTime, const std::string& onFinishMessage,
+                                bool& finish) {
+  for (engine::Object* piece : pieces) setColliders(piece, false);
+  fadeFinish(container, pic, fadeTime);
+  finish = true;
+  game.SendMessage(onFinishMessage);
+  return !game.removed();
+}
+
 void PicturePuzzle::winOrOfferFinish(Game& game, engine::Object* button, const engine::SoundRef& completeSound,
                                      bool& won, int& stars, float& time) {
   if (!button) {

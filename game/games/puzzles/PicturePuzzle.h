@@ -53,6 +53,11 @@ class PicturePuzzle {
   static void showFinishButton(engine::Object* button);
   // The finish button's collider off and a fade to alpha 0.
   static void hideFinishButton(engine::Object* button);
+  // The picture has just become whole: the pieces stop taking taps and fade
+  // into the picture, `finish` is set and the finish message goes up. False
+  // when that message removed the game, which then must not go on.
+  static bool finishWhole(Game& game, const std::vector<engine::Object*>& pieces, engine::Object* container,
+                          engine::Object* pic, float fadeTime, const std::string& onFinishMessage, bool& finish);
   // The win once the picture is whole, for games whose finish button waits
   // for a tap: without a button the level is won at once (only once); with
   // one, play stops, the time and stars so far are kept and the button shows.
