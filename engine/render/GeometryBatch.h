@@ -99,9 +99,8 @@ class GeometryBatch {
   // stray pixels from beyond the picture, or a crash past the end of a large
   // texture. Edge coordinates are drawn at the centres of the edge texels.
   void keepSamplesInside() {
-    int w = 0, h = 0;
-    if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    const float du = 0.5f / float(w), dv = 0.5f / float(h);
+    if (textureW_ <= 0 || textureH_ <= 0) return;
+    const float du = 0.5f / float(textureW_), dv = 0.5f / float(textureH_);
     for (SDL_Vertex& v : vertices_) {
       v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1 - du);
       v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1 - dv);
