@@ -16,6 +16,9 @@ void Animator::OnCreated() {
   ClipAnimation* c = object().getComponent<ClipAnimation>();
   if (!c) c = object().addComponent<ClipAnimation>();
   clips_ = c;
+  c->onEnded = [self = Handle<Animator>(this)](const std::string& clip) {
+    if (Animator* a = self.get()) a->clipEnded(clip);
+  };
 }
 
 void Animator::OnFirstFrame() {
@@ -47,11 +50,25 @@ bool Animator::load() {
     if (s.is_object()) {
       info.clip = s.value("clip", std::string());
       if (s.contains("speed") && s["speed"].is_number()) info.speed = s["speed"].get<float>();
+      if (s.contains("next")) {
+        if (s["next"].is_string()) info.next = s["next"].get<std::string>();
+        else log::error("animator " + file + ": /states/" + name + "/next: expected the name of a state");
+      }
+      if (s.contains("restart")) {
+        if (s["restart"].is_boolean()) info.restart = s["restart"].get<bool>();
+        else log::error("animator " + file + ": /states/" + name + "/restart: expected true or false");
+      }
     } else {
       log::error("animator " + file + ": /states/" + name + ": expected an object");
       continue;
     }
     states_[name] = info;
+  }
+  for (auto& [name, info] : states_) {
+    if (!info.next.empty() && !states_.count(info.next)) {
+      log::error("animator " + file + ": /states/" + name + "/next: no state \"" + info.next + "\"");
+      info.next.clear();
+    }
   }
   for (auto& [name, target] : triggers.items()) {
     if (!target.is_string() || !states_.count(target.get<std::string>())) {
@@ -84,7 +101,7 @@ void Animator::setTrigger(const std::string& trigger) {
 void Animator::enter(const std::string& name) {
   const StateInfo& info = states_.at(name);
   ClipAnimation* c = clips_.get();
-  if (name == state_ && c && c->isPlaying(info.clip)) return;
+  if (name == state_ && c && c->isPlaying(info.clip) && !info.restart) return;
   state_ = name;
   if (!c || info.clip.empty()) return;
   if (!c->addClip(info.clip)) return;
@@ -92,6 +109,12 @@ void Animator::enter(const std::string& name) {
   s->speed = info.speed;
   s->time = info.speed < 0 ? s->length() : 0;
   c->play(info.clip);
+}
+
+void Animator::clipEnded(const std::string& clip) {
+  auto it = states_.find(state_);
+  if (it == states_.end() || it->second.clip != clip || it->second.next.empty()) return;
+  enter(it->second.next);
 }
 
 }  // namespace engine

@@ -5,7 +5,12 @@
 //   {"start": "idle",
 //    "states": {"idle": {"clip": "walker-idle"}, "walk": {"clip": "walker-walk", "speed": 1}},
 //    "triggers": {"walk": "walk", "idle": "idle"}}
-// A trigger names the state it leads to, from any state.
+// A trigger names the state it leads to, from any state. A state may also say
+//   "next": "idle"     the state it goes to by itself when its clip ends
+//                      (a clip that plays once; a looping or held clip never ends)
+//   "restart": true    a trigger into this state while it plays starts its clip over
+// Without them a state stays when its clip ends, and a trigger into the state
+// that is playing leaves it alone.
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,8 +28,8 @@ class Animator : public Component {
   void OnFirstFrame() override;
 
   // Switches to the trigger's state and plays its clip from the start; a
-  // trigger into the state that is playing leaves it alone. An unknown
-  // trigger is logged once and ignored.
+  // trigger into the state that is playing leaves it alone unless the state
+  // restarts. An unknown trigger is logged once and ignored.
   void setTrigger(const std::string& trigger);
   // The current state's name; empty before the first state.
   const std::string& state() const { return state_; }
@@ -35,9 +40,12 @@ class Animator : public Component {
   struct StateInfo {
     std::string clip;
     float speed = 1;
+    std::string next;  // empty: stays at its clip's end
+    bool restart = false;
   };
   bool load();
   void enter(const std::string& state);
+  void clipEnded(const std::string& clip);
   bool loaded_ = false;
   bool ok_ = false;
   std::string start_;

@@ -96,6 +96,7 @@ void ClipAnimation::sample(State& s) {
 }
 
 void ClipAnimation::advance(double dt) {
+  std::vector<std::string> ended;
   for (auto& sp : states_) {
     State& s = *sp;
     if (!s.playing) continue;
@@ -111,11 +112,21 @@ void ClipAnimation::advance(double dt) {
     } else if (s.speed > 0 && s.time >= len) {
       s.time = len;
       s.playing = false;
+      ended.push_back(s.name());
     } else if (s.speed < 0 && s.time <= 0) {
       s.time = 0;
       s.playing = false;
+      ended.push_back(s.name());
     }
     sample(s);
+  }
+  if (ended.empty() || !onEnded) return;
+  // The listener may play other clips (adding states) or remove this object.
+  Handle<ClipAnimation> self(this);
+  for (const std::string& name : ended) {
+    if (!self || !onEnded) return;
+    auto listener = onEnded;
+    listener(name);
   }
 }
 

@@ -2,6 +2,7 @@
 // The per-object player of clips: clips added by name, one current clip, and
 // per clip a play state (time, speed, wrap mode). One clip plays at a time;
 // the pose is set in the animation phase of each frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class ClipAnimation : public Component {
 
   // The frame step: moves the playing clip on and sets its pose.
   void advance(double dt);
+  // Called with a clip's name in the frame step in which it plays to its end
+  // (clips that play once), after its last pose is set; it may play another.
+  std::function<void(const std::string&)> onEnded;
   // Sets the pose of a clip's state at its time.
   void sample(State& s);
 

@@ -31,6 +31,13 @@ void writeContent(const TempDir& dir) {
   dir.write("animators/walker.json", R"({"start": "idle",
       "states": {"idle": {"clip": "slide"}, "walk": {"clip": "slide-loop"}, "back": {"clip": "slide", "speed": -1}},
       "triggers": {"walk": "walk", "idle": "idle", "back": "back"}})");
+  // A worker cheers once and goes back to its idle loop; the claw's grab
+  // starts over when it is triggered again.
+  dir.write("animators/worker.json", R"({"start": "idle",
+      "states": {"idle": {"clip": "slide-loop", "speed": 0}, "correct": {"clip": "slide", "next": "idle"},
+                 "grab": {"clip": "slide", "restart": true, "next": "idle"},
+                 "lost": {"clip": "slide", "next": "nowhere"}, "odd": {"clip": "slide", "restart": "yes"}},
+      "triggers": {"correct": "correct", "grab": "grab", "lost": "lost"}})");
 }
 
 struct ClipCase {
@@ -187,6 +194,74 @@ TEST(Animator, TriggersSwitchStatesAndPlayTheirClips) {
   animator->setTrigger("fly");
   EXPECT_EQ(animator->state(), "back");
   EXPECT_EQ(tw.logs().count("no trigger \"fly\""), 1);
+}
+
+TEST(Animator, AStateWithANextGoesThereWhenItsClipEnds) {
+  TempDir dir;
+  writeContent(dir);
+  TestWorld tw({dir.path()});
+  Object* o = tw->createObject("worker");
+  auto* animator = o->addComponent<engine::Animator>();
+  animator->controller = "worker";
+  tw.step();
+  ASSERT_EQ(animator->state(), "idle");
+
+  animator->setTrigger("correct");
+  tw.step(30);
+  EXPECT_EQ(animator->state(), "correct");
+  EXPECT_TRUE(animator->clips()->isPlaying("slide"));
+  tw.step(31);
+  EXPECT_EQ(animator->state(), "idle") << "back by itself at the clip's end";
+  EXPECT_TRUE(animator->clips()->isPlaying("slide-loop"));
+  EXPECT_FALSE(animator->clips()->isPlaying("slide"));
+
+  // A state without "next" stays where its clip ended.
+  Object* w = tw->createObject("walker");
+  auto* plain = w->addComponent<engine::Animator>();
+  plain->controller = "walker";
+  tw.run(2);
+  EXPECT_EQ(plain->state(), "idle");
+  EXPECT_FALSE(plain->clips()->isPlaying());
+  EXPECT_NEAR(w->localPosition().x, 10, 1e-3);
+}
+
+TEST(Animator, ARestartingStateStartsItsClipOverWhenTriggeredAgain) {
+  TempDir dir;
+  writeContent(dir);
+  TestWorld tw({dir.path()});
+  Object* claw = tw->createObject("claw");
+  auto* animator = claw->addComponent<engine::Animator>();
+  animator->controller = "worker";
+  tw.step();
+  animator->setTrigger("grab");
+  tw.step(30);
+  EXPECT_NEAR(claw->localPosition().x, 5, 0.2);
+  animator->setTrigger("grab");  // the second grab shows from its start
+  tw.step(6);
+  EXPECT_NEAR(claw->localPosition().x, 1, 0.2);
+  tw.step(60);
+  EXPECT_EQ(animator->state(), "idle");
+
+  // "correct" does not restart: a second trigger while it plays changes nothing.
+  animator->setTrigger("correct");
+  tw.step(30);
+  animator->setTrigger("correct");
+  tw.step(6);
+  EXPECT_NEAR(claw->localPosition().x, 6, 0.2);
+}
+
+TEST(Animator, ABadNextOrRestartIsLoggedAndTheStateStays) {
+  TempDir dir;
+  writeContent(dir);
+  TestWorld tw({dir.path()});
+  auto* animator = tw->createObject("o")->addComponent<engine::Animator>();
+  animator->controller = "worker";
+  tw.step();
+  EXPECT_EQ(tw.logs().count("/states/lost/next: no state \"nowhere\""), 1);
+  EXPECT_EQ(tw.logs().count("/states/odd/restart: expected true or false"), 1);
+  animator->setTrigger("lost");
+  tw.run(2);
+  EXPECT_EQ(animator->state(), "lost");
 }
 
 }  // namespace
