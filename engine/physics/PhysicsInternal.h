@@ -71,6 +71,7 @@ struct Record {
   // Rigidbody settings last applied.
   float appliedDrag = -1, appliedAngularDrag = -1, appliedSleep = -1;
   int appliedGravity = -1;
+  int appliedContinuous = -1;
   Rigidbody::Constraints appliedConstraints;
   bool constraintsApplied = false;
 
@@ -82,6 +83,14 @@ struct Record {
   // The part nearest to a world point (for bodies made of several objects' colliders).
   const Part* partNear(bool triggerSide, const btVector3& worldPoint) const;
 };
+
+// Contact points carry the part indices of both sides in m_index0/m_index1,
+// marked so that unmarked indices (Bullet's own) are told apart.
+constexpr int kPartMark = 0x40000000;
+
+inline const Side* sideOf(const btCollisionObject* o) {
+  return o ? static_cast<const Side*>(o->getUserPointer()) : nullptr;
+}
 
 struct JointState {
   std::unique_ptr<btTypedConstraint> constraint;
@@ -101,6 +110,24 @@ struct PairState {
 }  // namespace engine::physics_detail
 
 namespace engine {
+
+namespace physics_detail {
+// Takes a record's Bullet objects (and the joints on them) out of the dynamics world.
+void detach(PhysicsWorld::Impl& im, Record* r);
+// Bullet's contact-added callback: part indices and combined materials.
+bool onContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                    const btCollisionObjectWrapper* w1, int, int);
+}  // namespace physics_detail
+
+// The physics sources name these plainly.
+using physics_detail::Part;
+using physics_detail::Record;
+using physics_detail::Side;
+using physics_detail::detach;
+using physics_detail::fromBt;
+using physics_detail::kPartMark;
+using physics_detail::sideOf;
+using physics_detail::toBt;
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;

@@ -16,6 +16,15 @@
 // toward this one and relativeVelocity is this body's velocity minus the
 // other's at the start of the step; an end carries no points. Callbacks may
 // delete objects: nothing more is said about a deleted object.
+//
+// Objects moved by their transform (code, a clip, a value animation) — a
+// kinematic Rigidbody, or colliders without a Rigidbody — wake the dynamic
+// bodies they reach and report contacts with them and with zones (plain
+// colliders only with zones that move with a body). A kinematic body pushes
+// with its speed; plain colliders have none and only shove bodies out of their
+// way, so a paddle that should hit things wants a kinematic Rigidbody. They
+// report nothing with static colliders or with each other: a clip-moved paddle
+// passes through a wall or another moved object without a word.
 #include <limits>
 #include <memory>
 #include <vector>

@@ -134,6 +134,7 @@ ENGINE_COMPONENT_NAMED(engine::Rigidbody, engine::Component, "Rigidbody") {
   t.setting("freezeRotationY", &engine::Rigidbody::freezeRotationY);
   t.setting("freezeRotationZ", &engine::Rigidbody::freezeRotationZ);
   t.setting("sleepThreshold", &engine::Rigidbody::sleepThreshold);
+  t.setting("continuousCollision", &engine::Rigidbody::continuousCollision);
   t.call("Sleep", &engine::Rigidbody::Sleep);
   t.call("WakeUp", &engine::Rigidbody::WakeUp);
 }

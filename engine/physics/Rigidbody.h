@@ -33,6 +33,12 @@ class Rigidbody : public Component {
   bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
   // Speed (units per second) below which a resting body may fall asleep.
   float sleepThreshold = 5;
+  // Continuous collision for fast bodies (balls, pucks, sledges): a body that
+  // moves more than a quarter of its thickness in a step is swept along its
+  // path by a sphere as thick as its colliders' thinnest side, so it stops at a thin wall
+  // or floor instead of passing through. Off, a fast body may tunnel. Only
+  // dynamic bodies are swept.
+  bool continuousCollision = false;
 
   // The six freeze flags as one value, to save and restore.
   struct Constraints {

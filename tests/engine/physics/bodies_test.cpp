@@ -278,4 +278,64 @@ TEST(Bodies, TwoRunsGiveTheSamePositions) {
   EXPECT_LT(a.back().y, 200);
 }
 
+
+// A fast ball shot at a wall thinner than itself, at 60 steps a second: with
+// continuous collision it stops on the near side at any speed; without it the
+// fast ones pass through between two steps.
+struct TunnelCase {
+  const char* name;
+  float speed;  // units per second
+  bool continuous;
+  bool staysInside;
+};
+
+void PrintTo(const TunnelCase& c, std::ostream* os) { *os << c.name; }
+
+class ThinWall : public testing::TestWithParam<TunnelCase> {};
+
+TEST_P(ThinWall, FastBallStaysOnItsSideOnlyWithContinuousCollision) {
+  const TunnelCase& c = GetParam();
+  TestWorld t;
+  auto& physics = t->service<engine::PhysicsWorld>();
+  physics.setGravity({0, 0, 0});
+  physics.setFixedStep(1.0 / 60);
+  box(t.world(), "wall", {0, 0, 0}, {2, 400, 400});
+  auto* b = ball(t.world(), "ball", {-100, 0, 0}, 5);
+  rb(b)->continuousCollision = c.continuous;
+  rb(b)->setVelocity({c.speed, 0, 0});
+  t.step(60, 1.0 / 60);
+  EXPECT_EQ(b->position().x < 0, c.staysInside) << "x=" << b->position().x;
+}
+
+const TunnelCase kTunnelCases[] = {
+    {"slow_without", 300, false, true},      {"fast_without", 3000, false, false},
+    {"faster_without", 12000, false, false}, {"slow_with", 300, true, true},
+    {"fast_with", 3000, true, true},         {"faster_with", 12000, true, true},
+    {"fastest_with", 60000, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ThinWall, testing::ValuesIn(kTunnelCases),
+                         [](const testing::TestParamInfo<TunnelCase>& i) { return std::string(i.param.name); });
+
+TEST(Bodies, ContinuousCollisionIsASceneSettingAndMayBeSwitchedOff) {
+  TestWorld t;
+  auto& physics = t->service<engine::PhysicsWorld>();
+  physics.setGravity({0, 0, 0});
+  physics.setFixedStep(1.0 / 60);
+  t.load(R"({"objects": [
+      {"name": "floor", "position": [0, 0, 0], "components": [{"type": "BoxCollider", "size": [400, 2, 400]}]},
+      {"name": "puck", "position": [0, 100, 0], "components": [{"type": "SphereCollider", "radius": 4},
+        {"type": "Rigidbody", "continuousCollision": true}]}]})");
+  auto* puck = t.find("puck");
+  ASSERT_TRUE(rb(puck)->continuousCollision);
+  rb(puck)->setVelocity({0, -6000, 0});
+  t.step(30, 1.0 / 60);
+  EXPECT_GT(puck->position().y, 0) << "held by the floor";
+  rb(puck)->continuousCollision = false;
+  puck->setPosition({0, 150, 0});
+  rb(puck)->setVelocity({0, -6000, 0});
+  t.step(30, 1.0 / 60);
+  EXPECT_LT(puck->position().y, 0) << "switched off, it falls through";
+}
+
 }  // namespace

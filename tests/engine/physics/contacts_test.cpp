@@ -2,6 +2,9 @@
 // component of both objects, and safe deletion from inside a callback.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/anim/ClipAnimation.h"
 #include "tests/engine/physics/ContactLog.h"
 #include "tests/support/TestWorld.h"
 
@@ -179,6 +182,47 @@ TEST(Contacts, RemovingAColliderEndsItsContact) {
   EXPECT_EQ(s.crateLog->count("end"), 1);
   s.t.step(20, kStep);
   EXPECT_LT(s.crate->position().y, 0) << "nothing holds the crate any more";
+}
+
+}  // namespace
+
+namespace {
+
+// A paddle moved by a clip sweeps through a resting (asleep) crate and a static
+// post: a kinematic body and plain colliders alike wake the crate, move it and
+// report it, and neither reports the post. Only the kinematic body pushes it
+// along with its own speed.
+struct ClipMovedCase {
+  const char* name;
+  bool kinematicBody;  // else colliders without a Rigidbody
+  float pushedBeyond;
+};
+
+TEST(Contacts, ABodyMovedByAClipTouchesDynamicBodiesButNotStaticColliders) {
+  const ClipMovedCase cases[] = {{"kinematic body", true, 50}, {"plain colliders", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    dir.write("clips/sweep.json", R"({"length": 1, "curves": [{"path": "", "property": "position",
+        "keys": [{"time": 0, "value": [-100, 0, 0]}, {"time": 1, "value": [200, 0, 0]}]}]})");
+    TestWorld t({dir.path()});
+    t->service<engine::PhysicsWorld>().setGravity({0, 0, 0});
+    engine::Object* paddle = c.kinematicBody ? crate(t.world(), "paddle", {-100, 0, 0}, {20, 100, 20})
+                                             : box(t.world(), "paddle", {-100, 0, 0}, {20, 100, 20});
+    if (c.kinematicBody) paddle->getComponent<engine::Rigidbody>()->isKinematic = true;
+    auto* paddleLog = paddle->addComponent<ContactLog>();
+    auto* target = crate(t.world(), "target", {0, 20, 0}, {20, 20, 20});
+    auto* targetLog = target->addComponent<ContactLog>();
+    box(t.world(), "post", {100, -30, 0}, {20, 20, 20});
+    t.run(3, kStep);
+    ASSERT_TRUE(target->getComponent<engine::Rigidbody>()->isSleeping());
+    ASSERT_TRUE(paddle->addComponent<engine::ClipAnimation>()->play("sweep"));
+    t.run(1, kStep);
+    EXPECT_EQ(paddleLog->count("begin", "target"), 1);
+    EXPECT_EQ(targetLog->count("begin", "paddle"), 1);
+    EXPECT_GT(std::fabs(target->position().x), c.pushedBeyond) << "the paddle moved it";
+    EXPECT_EQ(paddleLog->count("begin", "post"), 0);
+  }
 }
 
 }  // namespace
