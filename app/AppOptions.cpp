@@ -42,6 +42,7 @@ std::string usage() {
          "  --screenshot-scenes DIR  PNG of every screen the run passes into DIR\n"
          "  --content-server URL     address of the content server\n"
          "  --seed N                 seed of the random source\n"
+         "  --debug-lines            draw the debug lines over the frame\n"
          "  --help                   this text\n";
 }
 
@@ -61,6 +62,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--debug-lines") o.debugLines = true;
     else if (a == "--frames") {
       if (!value(v)) return r;
       if (!toInt(v, o.frames)) { r.error = "--frames: expected a whole number, got \"" + v + "\""; return r; }

@@ -27,6 +27,7 @@ struct AppOptions {
   static constexpr int kSceneShotDelay = 75;
   std::string contentServer;
   std::optional<unsigned> seed;
+  bool debugLines = false;  // draw the debug lines over the frame
 };
 
 struct ParseResult {

@@ -21,6 +21,7 @@
 #include "engine/io/DataDir.h"
 #include "engine/net/NetSettings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Display.h"
 
 namespace {
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   // Input first, so that its frame hook is in place before anything else.
   engine::Input& input = world.service<engine::Input>();
   engine::Display& display = world.service<engine::Display>();
+  world.service<engine::DebugLines>().setDrawing(opt.debugLines);
   engine::DisplayOptions displayOptions;
   displayOptions.headless = opt.headless;
   // Headless, a frame is drawn only for the pictures the run writes.

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CanvasSystem.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -138,6 +139,8 @@ void Display::renderScene() {
   if (cameras.empty()) drawWorld(world_, CameraView::mainOf(world_), renderer_);
   for (Camera* c : cameras) drawWorld(world_, c->view(), renderer_);
   world_.service<CanvasSystem>().draw(renderer_, width_, height_);
+  if (DebugLines* lines = world_.findService<DebugLines>(); lines && lines->drawing())
+    lines->draw(renderer_, CameraView::mainOf(world_));
 }
 
 void Display::drawFrame() {

@@ -10,7 +10,7 @@ TEST(AppOptions, EveryOptionTakesItsValue) {
   auto r = parseOptions({"--headless", "--frames", "12", "--seconds", "2.5", "--fixed-step", "0.02", "--content",
                          "pack", "--scene", "main", "--data-dir", "save", "--script", "play.txt", "--screenshot",
                          "last.png", "--screenshot-every", "3", "shots", "--screenshot-scenes", "screens", "--content-server", "http://127.0.0.1:8080",
-                         "--seed", "7"});
+                         "--seed", "7", "--debug-lines"});
   ASSERT_EQ(r.error, "");
   const app::AppOptions& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -27,11 +27,13 @@ TEST(AppOptions, EveryOptionTakesItsValue) {
   EXPECT_EQ(o.sceneShotDir, "screens");
   EXPECT_EQ(o.contentServer, "http://127.0.0.1:8080");
   EXPECT_EQ(o.seed, 7u);
+  EXPECT_TRUE(o.debugLines);
 
   auto plain = parseOptions({});
   EXPECT_EQ(plain.error, "");
   EXPECT_FALSE(plain.options.headless);
   EXPECT_EQ(plain.options.frames, -1);
+  EXPECT_FALSE(plain.options.debugLines);
 }
 
 TEST(AppOptions, BadCommandLinesGiveOneLineNamingTheOption) {
