@@ -25,6 +25,35 @@ Vec3 Quat::eulerAngles() const {
   return {wrap(ex * kRadToDeg), wrap(ey * kRadToDeg), wrap(ez * kRadToDeg)};
 }
 
+void Quat::toAngleAxis(float& degrees, Vec3& axis) const {
+  Quat q = normalized();
+  const float s = std::sqrt(std::max(0.0f, q.x * q.x + q.y * q.y + q.z * q.z));
+  if (s < 1e-6f) {
+    degrees = 0;
+    axis = {1, 0, 0};
+    return;
+  }
+  degrees = 2.0f * std::atan2(s, q.w) * kRadToDeg;
+  axis = Vec3{q.x, q.y, q.z} / s;
+}
+
+float Quat::angle(Quat a, Quat b) {
+  // The shorter of the two ways round: q and -q are the same rotation.
+  const float d = std::fabs(dot(a.normalized(), b.normalized()));
+  return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+}
+
+Vec3 Vec3::project(Vec3 v, Vec3 onto) {
+  const float n = onto.sqrLength();
+  return n < 1e-12f ? Vec3{} : onto * (dot(v, onto) / n);
+}
+
+float Vec3::angle(Vec3 a, Vec3 b) {
+  const float n = std::sqrt(a.sqrLength() * b.sqrLength());
+  if (n < 1e-12f) return 0;
+  return std::acos(std::clamp(dot(a, b) / n, -1.0f, 1.0f)) * kRadToDeg;
+}
+
 Mat4 Mat4::trs(Vec3 t, Quat r, Vec3 s) {
   Mat4 out;
   float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;

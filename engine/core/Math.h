@@ -55,6 +55,10 @@ struct Vec3 {
   static Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
   static float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+  // The part of v along `onto` (zero when onto is the zero vector).
+  static Vec3 project(Vec3 v, Vec3 onto);
+  // Angle between two directions in degrees, 0..180 (0 when either is zero).
+  static float angle(Vec3 a, Vec3 b);
 };
 
 // Vectors count as equal when the squared length of their difference is below 1e-10.
@@ -109,6 +113,11 @@ struct Quat {
   }
   // Euler angles in degrees (0..360), the inverse of euler().
   Vec3 eulerAngles() const;
+  // The rotation as an angle in degrees (0..360) about a unit axis, the inverse
+  // of axisAngle(); no turn gives 0 about the x axis.
+  void toAngleAxis(float& degrees, Vec3& axis) const;
+  // The angle in degrees (0..180) of the turn from a to b.
+  static float angle(Quat a, Quat b);
   bool operator==(const Quat&) const = default;
 };
 
