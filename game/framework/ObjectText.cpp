@@ -79,6 +79,7 @@ void ObjectText::redraw() {
   }
   if (Object* t = textObject.get()) t->setRotation(rotation);
   setLayer(&object());
+  applyColor();
 }
 
 void ObjectText::redraw(int wrapWidth) {
@@ -292,12 +293,43 @@ void ObjectText::TextRus(const std::string& v) {
 }
 
 void ObjectText::setAlpha(float a) {
+  if (color_) color_->a = a;
   Object* t = textObject.get();
   if (!t) return;
   for (Object* child : t->children()) {
     if (auto* spr = child->getComponent<SpriteTextureMap2D>()) spr->setAlpha(a);
     else engine::log::info(child->name() + " has no SpriteTextureMap2D");
   }
+}
+
+std::vector<SpriteTextureMap2D*> ObjectText::glyphs() const {
+  std::vector<SpriteTextureMap2D*> out;
+  std::vector<Object*> open;
+  if (Object* t = textObject.get()) open.push_back(t);
+  while (!open.empty()) {
+    Object* o = open.back();
+    open.pop_back();
+    if (auto* spr = o->getComponent<SpriteTextureMap2D>()) out.push_back(spr);
+    const auto& children = o->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) open.push_back(*it);
+  }
+  return out;
+}
+
+engine::Color ObjectText::color() const {
+  if (color_) return *color_;
+  const auto all = glyphs();
+  return all.empty() ? engine::Color{} : all.front()->color();
+}
+
+void ObjectText::setColor(engine::Color c) {
+  color_ = c;
+  applyColor();
+}
+
+void ObjectText::applyColor() {
+  if (!color_) return;
+  for (SpriteTextureMap2D* glyph : glyphs()) glyph->setColor(*color_);
 }
 
 Vec3 ObjectText::getScale(const Object* obj) {

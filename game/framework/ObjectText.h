@@ -5,6 +5,7 @@
 // block whose rows break only at line breaks, or, with a wrap width, as
 // justified paragraphs. Redraws itself in the first frame after the language
 // changes; owners that change its texts call redraw().
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "game/framework/ObjBase.h"
 
 namespace game {
+
+class SpriteTextureMap2D;
 
 class ObjectText : public ObjBase {
  public:
@@ -78,6 +81,11 @@ class ObjectText : public ObjBase {
 
   // Alpha of every glyph of the text now shown.
   void setAlpha(float a);
+  // The colour of the text as a whole: the one set last, else its first
+  // glyph's own (its font material's), else white.
+  engine::Color color() const;
+  // Colours every glyph; kept when the text is drawn again.
+  void setColor(engine::Color c);
   // The product of the local scales of the object and its ancestors.
   engine::Vec3 getScale() const { return getScale(&object()); }
   static engine::Vec3 getScale(const engine::Object* obj);
@@ -105,6 +113,12 @@ class ObjectText : public ObjBase {
  protected:
   // Clears the object's children at once before a property change redraws.
   void clearForProperty();
+
+ private:
+  // Every glyph sprite of the text now shown.
+  std::vector<SpriteTextureMap2D*> glyphs() const;
+  void applyColor();
+  std::optional<engine::Color> color_;
 };
 
 // The same text drawn with a font material chosen in the scene.

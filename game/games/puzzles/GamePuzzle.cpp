@@ -329,13 +329,13 @@ void GamePuzzle::OnReleaseReactionIndex(int index, bool playSound) {
   ObjectDrag* d = items[index].get();
   if (!d) return;
   auto* info = d->object().getComponent<GamePuzzle_Info>();
-  if (!info || !info->text) return;
+  if (!info || !info->hasText()) return;
   const Vec2 size = items.front() ? GetSize(&items.front()->object()) : GetSize(&d->object());
   const Vec3 home = itemsStartPos[index], at = d->getBasePosition();
   const bool correct = std::abs(home.x - at.x) < size.x / 2 && std::abs(home.y - at.y) < size.y / 2;
   const engine::Color color = correct ? info->colorCorrect() : info->colorIncorrect;
   info->SetTextColor(color);
-  engine::log::info(info->text->text + " correct=" + (correct ? "True" : "False") + " color=" + text(color) +
+  engine::log::info(info->word() + " correct=" + (correct ? "True" : "False") + " color=" + text(color) +
                     " correct=" + text(info->colorCorrect()));
 }
 
@@ -382,7 +382,7 @@ void GamePuzzle::ReadTheWords(int start, std::function<void()> onComplete) {
     ObjectDrag* d = GetItem({home.x, home.y});
     auto* info = d ? d->object().getComponent<GamePuzzle_Info>() : nullptr;
     if (!info || info->audio.empty()) continue;
-    if (info->text) info->SetTextColor(info->colorReady);
+    if (info->hasText()) info->SetTextColor(info->colorReady);
     playAudio(info->audio);
     IEPlayFinishAudio(k + 1, PicturePuzzle::clipLength(world(), info->audio), std::move(onComplete));
     return;
