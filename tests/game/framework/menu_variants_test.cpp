@@ -6,11 +6,13 @@
 
 #include <sstream>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "game/data/LEVELS.h"
+#include "game/framework/AnimatedSpriteRenderer.h"
 #include "game/framework/Game.h"
 #include "game/framework/MenuExit.h"
 #include "game/framework/MenuReplay.h"
@@ -219,6 +221,38 @@ TEST_F(LevelMenuTest, AMenuClosedDuringItsVoiceLineGivesTheMusicBack) {
     sent->entries.clear();
     ObjBase::Delete(holder.get());
   }
+}
+
+// The level's own voice line, spoken by the content build: the intro plays it
+// with the music down while it lasts and the mouth talking for its length.
+TEST_F(LevelMenuTest, ALevelsIntroPlaysItsSpokenVoiceLine) {
+  startMusic();
+  ASSERT_TRUE(level);
+  shell_test::TestPuzzleGame* g = openLevel();
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(stepUntil([&] { return world().find("MENU-INTRO"); }));
+  Object* intro = world().find("MENU-INTRO");
+  auto* m = intro->getComponent<MenuStartEndGame>();
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->audioClip.name, "sounds/" + level->audio_intro);
+  auto clip = world().service<engine::Audio>().clip(m->audioClip.name);
+  ASSERT_TRUE(clip);
+  const double length = clip->length();
+  EXPECT_GT(length, 3) << "a spoken sentence";
+  EXPECT_LT(length, 30);
+  auto* mouth = intro->addComponent<game::AnimatedSpriteRenderer>();
+  mouth->caders = {engine::PictureRef{"index-items/pic-1.png"}, engine::PictureRef{"index-items/pic-2.png"}};
+  m->mouth = mouth;
+  const double spokenFrom = now() + 0.7 * m->moveTime;
+  stepFor(spokenFrom - now() + kDt);
+  EXPECT_FLOAT_EQ(musicVolume(), MenuStartEndGame::kVoiceMusicVolume);
+  EXPECT_TRUE(mouth->isPlaying());
+  stepFor(length - 0.25);
+  EXPECT_FLOAT_EQ(musicVolume(), MenuStartEndGame::kVoiceMusicVolume) << "still speaking";
+  EXPECT_TRUE(mouth->isPlaying());
+  stepFor(0.5);
+  EXPECT_FALSE(mouth->isPlaying()) << "the mouth stops with the line";
+  EXPECT_FLOAT_EQ(musicVolume(), 1);
 }
 
 TEST_F(LevelMenuTest, TheStartSoundMayLowerTheMusicAgainAfterTheIntroGaveItBack) {
