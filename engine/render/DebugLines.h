@@ -33,7 +33,10 @@ class DebugLines : public Service {
   std::vector<Line> current() const;
   // Every line added since the world began (or since clear()).
   const std::vector<Line>& recorded() const { return recorded_; }
-  void clear() { recorded_.clear(), lines_.clear(); }
+  void clear() {
+    recorded_.clear();
+    lines_.clear();
+  }
 
   bool drawing() const { return drawing_; }
   void setDrawing(bool on) { drawing_ = on; }
