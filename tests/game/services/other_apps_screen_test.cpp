@@ -27,14 +27,14 @@ class OtherAppsScreenTest : public OtherAppsTest {
     OtherAppsTest::SetUp();
     game::Game::ResetForTests();
     game::TouchObject::ResetForTests();
-    engine::device::setUrlOpenerForTesting([this](const std::string& url) {
+    engine::device::setUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
   }
   void TearDown() override {
     world.reset();
-    engine::device::setUrlOpenerForTesting(nullptr);
+    engine::device::setUrlOpener(nullptr);
     game::TouchObject::ResetForTests();
     game::Game::ResetForTests();
     OtherAppsTest::TearDown();
