@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,48 +14,19 @@
 #include "game/framework/ObjBase.h"
 #include "game/framework/PUBLIC.h"
 #include "tests/game/framework/menu_fixture.h"
+#include "tests/support/DrawnBounds.h"
 
 namespace menu_test {
 namespace {
 
 using engine::Object;
-using engine::Vec3;
 using game::MenuStartEndGame;
 using game::ObjBase;
 using game::RecordLevel;
 
-struct Rect {
-  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  bool empty() const { return x0 > x1; }
-  bool overlaps(const Rect& o) const { return !empty() && !o.empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using testing_support::Rect;
 
-std::string str(const Rect& r) {
-  return "[" + std::to_string(r.x0) + ", " + std::to_string(r.y0) + " .. " + std::to_string(r.x1) + ", " +
-         std::to_string(r.y1) + "]";
-}
-
-// What the object and its active descendants draw, in world x and y.
-void addDrawn(const Object& obj, Rect& r) {
-  if (!obj.activeInHierarchy()) return;
-  for (const auto& c : obj.components()) {
-    Vec3 center, size;
-    if (!c->localBounds(center, size)) continue;
-    for (float sx : {-0.5f, 0.5f})
-      for (float sy : {-0.5f, 0.5f}) {
-        const Vec3 p = obj.transformPoint({center.x + sx * size.x, center.y + sy * size.y, center.z});
-        r.x0 = std::min(r.x0, p.x), r.x1 = std::max(r.x1, p.x);
-        r.y0 = std::min(r.y0, p.y), r.y1 = std::max(r.y1, p.y);
-      }
-  }
-  for (const Object* child : obj.children()) addDrawn(*child, r);
-}
-
-Rect drawn(Object* menu, const std::string& name) {
-  Rect r;
-  if (Object* o = ObjBase::findWithNameDeep(menu, name)) addDrawn(*o, r);
-  return r;
-}
+Rect drawn(Object* menu, const std::string& name) { return testing_support::drawn(ObjBase::findWithNameDeep(menu, name)); }
 
 size_t lineCount(const std::string& s) { return 1 + std::count(s.begin(), s.end(), '\n'); }
 
@@ -102,10 +72,10 @@ TEST_F(MenuTest, TheLongestLevelTextsClearTheButtonsAndTheResult) {
     for (const std::string& button : c.buttons) {
       const Rect b = drawn(menu, button);
       ASSERT_FALSE(b.empty()) << button << " is not shown";
-      EXPECT_FALSE(info.overlaps(b)) << "the text " << str(info) << " lies on " << button << " " << str(b);
+      EXPECT_FALSE(info.overlaps(b)) << "the text " << info.text() << " lies on " << button << " " << b.text();
     }
     const Rect result = drawn(menu, "txt-result");
-    EXPECT_FALSE(info.overlaps(result)) << "the text " << str(info) << " lies on the result " << str(result);
+    EXPECT_FALSE(info.overlaps(result)) << "the text " << info.text() << " lies on the result " << result.text();
     ObjBase::Delete(menu);
     step();
   }
