@@ -52,4 +52,24 @@ inline Rgb meanColour(const std::filesystem::path& png, int x, int y) {
   return sum;
 }
 
+// How many pixels of the rectangle [x0, x1) by [y0, y1) (from the top-left) are
+// darker than `level` in red, green and blue alike; -1 when the picture does not load.
+inline int darkPixels(const std::filesystem::path& png, int x0, int y0, int x1, int y1, int level) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (!loaded) return -1;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return -1;
+  int n = 0;
+  for (int y = std::max(0, y0); y < std::min(y1, s->h); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, s->w); ++x) {
+      const Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+      Uint8 r, g, b;
+      SDL_GetRGB(v, s->format, &r, &g, &b);
+      n += r < level && g < level && b < level;
+    }
+  SDL_FreeSurface(s);
+  return n;
+}
+
 }  // namespace play

@@ -303,6 +303,36 @@ TEST(ParentalGate, PlayedByTaps) {
   EXPECT_EQ(w.screens, then(kFirst, {"index", "other-apps", "index"})) << w.run.output;
 }
 
+// ---- The level texts in English ---------------------------------------------------
+
+TEST(EnglishWalk, IntroWinAndFailMenusShowTheLevelsTexts) {
+  // The level table's texts are Russian only: in English the menus show them
+  // all the same. The title's English flag first, then the first level.
+  const std::string english = kTitle + at(4.0, 280, 718);
+  const std::string intro = english + at(4.5, 512, 414);
+  const std::string playing = intro + at(7.5, 512, 224);
+  struct Menu {
+    const char* name;
+    std::string script;
+    double seconds;
+    int top, bottom;  // the rows of the menu's level text, from the top of the picture
+  };
+  const Menu menus[] = {
+      {"intro", intro, 7.5, 280, 400},
+      {"win", playing + at(19.0, 512, 344), 21.5, 395, 470},
+      {"fail", playing + at(9.0, 212, 184), 10.5, 325, 405},
+  };
+  for (const Menu& m : menus) {
+    SCOPED_TRACE(m.name);
+    testing_support::TempDir tmp;
+    const fs::path shot = tmp.path() / "menu.png";
+    const Walk w = walk(tmp, m.script, m.seconds, "", "--screenshot " + quoted(shot.string()));
+    ASSERT_EQ(w.run.code, 0) << w.run.output;
+    // Brown letters on the cream panel, across the text's rows between the panel's borders.
+    EXPECT_GT(play::darkPixels(shot, 250, m.top, 774, m.bottom, 170), 1000) << w.run.output;
+  }
+}
+
 // ---- The block-shape index --------------------------------------------------------
 
 TEST(BlockShapeIndex, EveryTilePictureStaysInsideItsTile) {
