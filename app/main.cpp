@@ -16,6 +16,7 @@
 #include "app/SceneShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/device/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/io/DataDir.h"
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
   if (!displayOptions.headless && display.headless())
     std::fputs("storygame: no display available, running headless\n", stderr);
   bool windowed = !display.headless();
+  // A headless run (a test, a demo) has nobody to look at a web page: it says
+  // which page it would open instead of starting the system's browser.
+  if (!windowed)
+    engine::device::setUrlOpener([](const std::string& url) {
+      engine::log::info("openURL: " + url + " (headless run: not opened)");
+      return true;
+    });
 
   input.setScreenSize(display.width(), display.height());
   if (windowed) {

@@ -506,7 +506,7 @@ std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name, LoadMode
 }
 
 void World::advanceLoads() {
-  // Each pending load moves one stage a frame: read, parse, build and start.
+  // Each pending load moves one stage a frame: read, parse, ready, build and start.
   auto pending = std::move(loads_);
   loads_.clear();
   for (auto& p : pending) {
@@ -532,6 +532,11 @@ void World::advanceLoads() {
       p.text.clear();
       p.stage = 2;
       p.load->progress = 0.6f;
+    } else if (p.stage == 2) {
+      // Read and parsed: a frame at the full mark before the build, so a
+      // screen replaced by the scene it loads shows its load complete.
+      p.stage = 3;
+      p.load->progress = 1.0f;
     } else {
       lastScene_ = p.load->name;
       auto roots = build(*p.doc, rel, nullptr, false);

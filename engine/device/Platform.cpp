@@ -109,7 +109,7 @@ bool openURL(const std::string& url) {
   return true;
 }
 
-void setUrlOpenerForTesting(std::function<bool(const std::string& url)> opener) {
+void setUrlOpener(std::function<bool(const std::string& url)> opener) {
   urlOpener() = std::move(opener);
 }
 

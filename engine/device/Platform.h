@@ -33,7 +33,7 @@ bool isWebAddress(const std::string& url);
 // Opens an http or https address with the system's URL opener (never a shell);
 // anything else is logged and refused. True when the opener accepted it.
 bool openURL(const std::string& url);
-// Replaces the system's URL opener (tests); an empty function restores it.
-void setUrlOpenerForTesting(std::function<bool(const std::string& url)> opener);
+// Replaces the system's URL opener (tests, headless runs); an empty function restores it.
+void setUrlOpener(std::function<bool(const std::string& url)> opener);
 
 }  // namespace engine::device

@@ -62,6 +62,13 @@ bool NetSettings::applyServer(std::string_view address, std::string_view source)
   return true;
 }
 
+bool NetSettings::contentDownloads() {
+  if (hasContentServer()) return true;
+  if (!noServerSaid_) log::info("net: no content server is set; content is not downloaded");
+  noServerSaid_ = true;
+  return false;
+}
+
 void NetSettings::setContentServer(std::string_view address) {
   if (applyServer(address, "the command line")) serverFromCommandLine_ = !contentServer_.empty();
 }

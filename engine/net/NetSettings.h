@@ -24,6 +24,9 @@ class NetSettings {
   // trailing "/"; empty when none is set, and then every content download fails.
   const std::string& contentServer() const { return contentServer_; }
   bool hasContentServer() const { return !contentServer_.empty(); }
+  // Whether content downloads can start: with no server set, the first call of
+  // the run says so once, as information, and every call answers false.
+  bool contentDownloads();
   // The same address in its unencrypted form ("https://" becomes "http://").
   std::string contentServerPlain() const;
 
@@ -52,6 +55,7 @@ class NetSettings {
 
   std::string contentServer_;
   bool serverFromCommandLine_ = false;
+  bool noServerSaid_ = false;
   double connectTimeout_ = kDefaultConnectTimeout;
   double totalTimeout_ = kDefaultTotalTimeout;
   size_t maxBodyBytes_ = kDefaultMaxBodyBytes;

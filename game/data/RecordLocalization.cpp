@@ -1,6 +1,7 @@
 #include "game/data/RecordLocalization.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/NetSettings.h"
 #include "game/data/ACCOUNT.h"
 
 namespace game {
@@ -129,6 +130,12 @@ RecordLocalization::Table RecordLocalization::Merge(const Table& strs, const Tab
 
 void RecordLocalization::LoadFromUrl() {
   strsHardcoded = strs();
+  if (!engine::net::NetSettings::global().contentDownloads()) {
+    // No server to ask: the table settles from what the device has.
+    LoadFromDisk();
+    settle();
+    return;
+  }
   const std::string url = RequestUrl(ACCOUNT::utcFileTimeNow());
   RecordLocalization* self = this;
   LoadFromURL<Table>(
@@ -149,6 +156,10 @@ void RecordLocalization::OnLoadComplete(std::optional<Table> obj) {
     engine::log::warning("unable to load localization from url=" + ACCOUNT::ResourcesURL() + FileName());
     LoadFromDisk();
   }
+  settle();
+}
+
+void RecordLocalization::settle() {
   Save();  // a failed write is logged there; the table is settled either way
   isReady = true;
 }

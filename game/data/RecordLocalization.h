@@ -58,6 +58,7 @@ class RecordLocalization : public XMLStoreClass {
   static void Reset();
 
  private:
+  void settle();
   static const StringLocalized* find(const Table& table, const std::string& strKey);
 };
 

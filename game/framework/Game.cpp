@@ -33,6 +33,14 @@ namespace {
 // An interface text in the current language; a key missing from the table shows itself.
 std::string loc(const std::string& key) { return RecordLocalization::getStringLoc(key).getString().value_or(key); }
 
+// A level text in the current language; the level table gives its texts in
+// Russian only (the first title's English text is empty), so a language
+// without a text of its own shows the Russian one.
+std::optional<std::string> levelText(const StringLocalized& text) {
+  std::optional<std::string> shown = text.getString();
+  return shown && !shown->empty() ? shown : text.ru;
+}
+
 const std::string& levelId(const RecordLevel* level) {
   static const std::string none;
   return level ? level->id : none;
@@ -195,8 +203,8 @@ void Game::outMenuIntro() {
   LevelMenuContent content;
   content.menuName = "MENU-INTRO";
   if (const RecordLevel* level = GetCurrLevel()) {
-    content.title = level->txt_title.getString();
-    content.text = level->txt_intro.getString();
+    content.title = levelText(level->txt_title);
+    content.text = levelText(level->txt_intro);
     content.audio = level->audio_intro;
   }
   content.stars = 0;
@@ -567,7 +575,7 @@ void Game::outMenuWin(int stars, std::optional<std::string> strResult) {
   content.result = std::move(strResult);
   content.stars = stars;
   if (const RecordLevel* level = GetCurrLevel()) {
-    content.text = level->txt_finish.getString();
+    content.text = levelText(level->txt_finish);
     content.audio = level->audio_finish;
   }
   openLevelMenu(content);
@@ -578,7 +586,7 @@ void Game::outMenuFail() {
   content.menuName = "MENU-FAIL";
   content.stars = 0;
   if (const RecordLevel* level = GetCurrLevel()) {
-    content.text = level->txt_fail.getString();
+    content.text = levelText(level->txt_fail);
     content.audio = level->audio_fail;
   }
   openLevelMenu(content);

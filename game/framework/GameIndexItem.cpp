@@ -40,6 +40,7 @@ bool GameIndexItem::IsOpenable(const std::string& levelId) {
 
 void GameIndexItem::Redraw() {
   if (!txtLockObj) txtLockObj = findWithNameDeep("txt-locked");
+  if (!lockObj) lockObj = findWithNameDeep("lock");
   if (!pic)
     if (engine::Object* p = findWithNameDeep("pic")) pic = p->getComponent<engine::SpriteRenderer>();
   if (!recordLevel) return;
@@ -55,6 +56,8 @@ void GameIndexItem::Redraw() {
 
   const bool openable = IsOpenable(recordLevel->id);
   if (engine::SpriteRenderer* sprite = pic.get()) sprite->setAlpha(openable ? 1.0f : kLockedAlpha);
+  // The lock stands in front of the faded picture, so an open tile hides it.
+  if (engine::Object* lock = lockObj.get()) lock->setActive(!openable);
   if (auto* collider = object().getComponent<engine::Collider>()) collider->setEnabled(openable);
 
   SetStars(ACCOUNT::GetStars(recordLevel->id));
@@ -81,5 +84,6 @@ ENGINE_COMPONENT_NAMED(game::GameIndexItem, game::TouchObject, "GameIndexItem") 
   t.setting("pic", &C::pic);
   t.setting("starsSprites", &C::starsSprites);
   t.setting("txtLockObj", &C::txtLockObj);
+  t.setting("lockObj", &C::lockObj);
   t.call("Redraw", &C::Redraw);
 }

@@ -26,6 +26,7 @@ class GameIndexItem : public TouchObject {
   engine::Handle<engine::SpriteRenderer> pic;              // the level picture; the child "pic" when unset
   std::vector<engine::Handle<engine::Renderer>> starsSprites;  // the star marks, first star first
   engine::ObjectRef txtLockObj;                            // the child "txt-locked" when unset
+  engine::ObjectRef lockObj;                               // the child "lock" when unset: shown on a locked tile
 
   // State.
   std::optional<RecordLevel> recordLevel;

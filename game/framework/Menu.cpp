@@ -11,6 +11,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/framework/BoxColliderFit.h"
 #include "game/framework/Game.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/TouchObject.h"
@@ -283,10 +284,13 @@ void Menu::playNextClip() {
 
 void Menu::addBoxCollider(Object* obj) {
   auto* box = obj->addComponent<engine::BoxCollider>();
-  if (box->fitToBounds()) return;
-  // An atlas sprite whose quad is not built yet still knows its picture's size.
+  if (BoxColliderFit::fit(*obj)) return;
+  // A sprite without its quad yet: the box is sized from the picture's own size
+  // where that is known already, and again to the picture once the quad is built.
   const engine::Vec2 size = PUBLIC::getSpriteSize(obj);
-  if (size.x > 0 && size.y > 0) box->size = engine::Vec3{size.x, size.y, 10};
+  if (size.x > 0 && size.y > 0) box->size = engine::Vec3{size.x, size.y, BoxColliderFit::kDepth};
+  else box->size.z = BoxColliderFit::kDepth;
+  obj->addComponent<BoxColliderFit>();
 }
 
 std::vector<Object*> Menu::attachTapAction(const std::string& objName, std::function<void()> action) {

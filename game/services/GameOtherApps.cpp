@@ -101,14 +101,12 @@ void GameOtherApps::setData(engine::Object* card, const RecordAppsData& entry,
   MenuClass::SetText(card, "txt-about", PUBLIC::formatString(entry.about.value_or(""), kAboutWidth));
   if (engine::Object* icon = findWithNameDeep(card, "icon")) {
     if (auto* mesh = icon->getComponent<engine::MeshRenderer>()) {
-      if (engine::Material* m = mesh->ownMaterial()) {
-        m->texture = texture;
-        // Without an icon the card shows no picture (a material missing its texture draws nothing).
-        if (!texture && m->textureName.empty()) m->textureName = "icon";
-      }
+      if (engine::Material* m = mesh->ownMaterial()) m->texture = texture;
     } else if (auto* sprite = icon->getComponent<engine::SpriteRenderer>()) {
       sprite->setTexture(texture);
     }
+    // Without an icon the card shows no picture at all, not an empty frame.
+    icon->setActive(texture != nullptr);
   }
   auto* touch = card->getComponent<TouchObject>();
   if (!touch) touch = card->addComponent<TouchObject>();

@@ -119,6 +119,11 @@ void OtherApps::Load(Callback callback) {
 // ---- The list -----------------------------------------------------------------------
 
 void OtherApps::loadFromURL() {
+  if (!engine::net::NetSettings::global().contentDownloads()) {
+    recordApps = loadFromLocal();
+    LoadIcons();
+    return;
+  }
   engine::World* world = hostWorld();
   if (!world || !ROOT::Instance) {
     engine::log::error("OtherApps: no root to host the download of the list");
@@ -200,6 +205,11 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
   std::shared_ptr<engine::Texture> local = LoadTextureFromLocal(path);
   if (local && lastURLTime > 0 && fresh(lastURLTime, now(), true)) {
     onLoadTextureComplete(std::move(local), i);
+    return;
+  }
+  if (!engine::net::isWebAddress(address)) {
+    // An icon of the content server while none is set: only the file can give it.
+    onLoadTextureFromUrlComplete(nullptr, i);
     return;
   }
   engine::World* world = hostWorld();

@@ -4,8 +4,6 @@
 // exit menu), a second start on the same folder, and the same road with the
 // content server unreachable or a broken save file. Checked by the screens the
 // run passed and by what it left in its data folder.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -26,13 +24,17 @@
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
 #include "tests/play/GameRun.h"
+#include "tests/play/PlayShots.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using play::meanColour;
 using play::quoted;
+using play::Rgb;
+using play::screensOf;
 
 constexpr const char* kLevel = "scene-0A";  // the first level of the main line
 constexpr double kRunLimit = 30;           // seconds of game time; the road quits well before
@@ -54,46 +56,6 @@ Road playRoad(const fs::path& data, const fs::path& shots, const std::string& sc
                            quoted(data.string()) + " --screenshot-scenes " + quoted(shots.string()) +
                            " --script " + quoted(play + "/" + script) + " " + extra);
   return road;
-}
-
-// The screens a run passed, in order ("01-gdpr.png" gives "gdpr").
-std::vector<std::string> screensOf(const fs::path& shots) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(shots, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() > 7 && e.path().extension() == ".png") names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
-  for (auto& n : names) n = n.substr(3, n.size() - 3 - 4);
-  return names;
-}
-
-struct Rgb {
-  double r = 0, g = 0, b = 0;
-};
-
-// The mean colour of the 9 by 9 pixels around (x, y) from the top-left of a picture; black when it does not load.
-Rgb meanColour(const fs::path& png, int x, int y) {
-  Rgb sum;
-  SDL_Surface* loaded = IMG_Load(png.string().c_str());
-  if (!loaded) return sum;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!s) return sum;
-  int n = 0;
-  for (int py = y - 4; py <= y + 4; ++py)
-    for (int px = x - 4; px <= x + 4; ++px) {
-      if (px < 0 || py < 0 || px >= s->w || py >= s->h) continue;
-      const Uint32 v = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4);
-      Uint8 r, g, b;
-      SDL_GetRGB(v, s->format, &r, &g, &b);
-      sum.r += r, sum.g += g, sum.b += b;
-      ++n;
-    }
-  SDL_FreeSurface(s);
-  if (n > 0) sum = {sum.r / n, sum.g / n, sum.b / n};
-  return sum;
 }
 
 // Seconds of game time from the executable's last line ("ran N frames (T s of game time)").

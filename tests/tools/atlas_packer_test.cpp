@@ -41,6 +41,17 @@ int pack(const fs::path& dir, const std::vector<std::string>& inputs, std::strin
   return tools_test::run(cmd, output);
 }
 
+// Packs with the default padding and reads the atlas back.
+void packAndRead(const fs::path& dir, const std::vector<std::string>& paths,
+                 std::optional<std::map<std::string, Frame>>& frames, std::optional<Picture>& texture) {
+  std::string output, error;
+  ASSERT_EQ(pack(dir, paths, output), 0) << output;
+  frames = tools_test::readAtlas(dir / "out.plist", error);
+  ASSERT_TRUE(frames) << error;
+  texture = tools_test::readPng(dir / "out.png");
+  ASSERT_TRUE(texture);
+}
+
 struct Input {
   std::string name;
   Picture picture;
@@ -143,12 +154,10 @@ TEST(AtlasPacker, EdgesBlendWithTheirOwnColourAndNeverWithANeighbour) {
     paths.push_back((dir.path() / ("solid-" + std::to_string(i) + ".png")).string());
     ASSERT_TRUE(tools_test::writePng(paths.back(), p));
   }
-  std::string output, error;
-  ASSERT_EQ(pack(dir.path(), paths, output), 0) << output;
-  auto frames = tools_test::readAtlas(dir.path() / "out.plist", error);
-  ASSERT_TRUE(frames) << error;
-  auto texture = tools_test::readPng(dir.path() / "out.png");
-  ASSERT_TRUE(texture);
+  std::optional<std::map<std::string, Frame>> frames;
+  std::optional<Picture> texture;
+  packAndRead(dir.path(), paths, frames, texture);
+  if (HasFatalFailure()) return;
   for (int i = 0; i < 2; ++i) {
     const Frame& f = frames->at("solid-" + std::to_string(i) + ".png");
     SCOPED_TRACE(i);
@@ -161,6 +170,44 @@ TEST(AtlasPacker, EdgesBlendWithTheirOwnColourAndNeverWithANeighbour) {
         EXPECT_EQ(px[3], 0);
         EXPECT_TRUE(std::equal(colours[i], colours[i] + 3, px)) << x << "," << y;
       }
+  }
+}
+
+TEST(AtlasPacker, APictureFilledToItsBorderRepeatsItsEdgePixelsAroundIt) {
+  // A backdrop opaque to its border, next to a picture that gets trimmed: the
+  // ring round the backdrop's part holds its own edge pixels, opaque, so
+  // filtering at its edge does not fade it; the trimmed part's ring stays clear.
+  testing_support::TempDir dir;
+  const Picture full = picture(10, 8, 0, 0, 10, 8);
+  const Picture trimmed = picture(10, 8, 2, 2, 5, 4);
+  std::vector<std::string> paths = {(dir.path() / "full.png").string(), (dir.path() / "trimmed.png").string()};
+  ASSERT_TRUE(tools_test::writePng(paths[0], full));
+  ASSERT_TRUE(tools_test::writePng(paths[1], trimmed));
+  std::optional<std::map<std::string, Frame>> frames;
+  std::optional<Picture> texture;
+  packAndRead(dir.path(), paths, frames, texture);
+  if (HasFatalFailure()) return;
+
+  for (const char* name : {"full.png", "trimmed.png"}) {
+    SCOPED_TRACE(name);
+    const Frame& f = frames->at(name);
+    const int vx = f.colorRect[0], vy = f.colorRect[1], vh = f.colorRect[3];
+    const bool isFull = std::string(name) == "full.png";
+    const int rx = static_cast<int>(f.rect[0]), ry = static_cast<int>(f.rect[1]);
+    const int rw = static_cast<int>(f.rect[2]), rh = static_cast<int>(f.rect[3]);
+    int opaqueRing = 0, ringPixels = 0;
+    for (int y = ry - 1; y <= ry + rh; ++y)
+      for (int x = rx - 1; x <= rx + rw; ++x) {
+        if (x >= rx && x < rx + rw && y >= ry && y < ry + rh) continue;
+        ++ringPixels;
+        opaqueRing += texture->at(x, y)[3] != 0;
+      }
+    EXPECT_EQ(opaqueRing, isFull ? ringPixels : 0);
+    if (isFull && !f.rotated) {
+      // The pixel left of the first column repeats the first column.
+      for (int y = 0; y < vh; ++y)
+        EXPECT_TRUE(std::equal(full.at(vx, vy + y), full.at(vx, vy + y) + 4, texture->at(rx - 1, ry + y))) << y;
+    }
   }
 }
 

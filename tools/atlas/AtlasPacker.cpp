@@ -217,12 +217,19 @@ std::optional<Atlas> AtlasPacker::pack(std::string& error) const {
     if (!fits) continue;
 
     atlas.texture = Image(tw, th);
+    // With room for it, a ring of one pixel around each part repeats what lies
+    // beyond the part in its picture: its transparent surroundings where it was
+    // trimmed, its own edge pixels at the picture's border, as if the picture
+    // were a texture of its own. A picture that fills the screen then keeps its
+    // edges opaque under filtering instead of fading towards the clear colour.
+    const int ring = padding_ >= 2 ? 1 : 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       const Image& src = pieces[i].input->image;
       const AtlasEntry& e = atlas.entries[i];
-      for (int y = 0; y < e.height; ++y) {
-        for (int x = 0; x < e.width; ++x) {
-          const std::uint8_t* from = src.pixel(e.trimX + x, e.trimY + y);
+      for (int y = -ring; y < e.height + ring; ++y) {
+        for (int x = -ring; x < e.width + ring; ++x) {
+          const std::uint8_t* from = src.pixel(std::clamp(e.trimX + x, 0, src.width - 1),
+                                               std::clamp(e.trimY + y, 0, src.height - 1));
           // Turned clockwise: the picture's bottom-left corner lands top-left.
           std::uint8_t* to = e.rotated ? atlas.texture.pixel(e.x + e.height - 1 - y, e.y + x)
                                        : atlas.texture.pixel(e.x + x, e.y + y);

@@ -26,7 +26,7 @@ class DeviceDataFolder : public ::testing::Test {
     setAnalyticsBackend(nullptr);
     setNotificationBackend(nullptr);
     setLocalClock(nullptr);
-    setUrlOpenerForTesting(nullptr);
+    setUrlOpener(nullptr);
   }
   testing_support::TempDir dir;
   engine::log::Capture logs;
@@ -60,7 +60,7 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAHostPass) {
 
 TEST_F(DeviceDataFolder, OpenUrlRefusesOtherSchemesWithoutReachingTheOpener) {
   std::vector<std::string> opened;
-  setUrlOpenerForTesting([&](const std::string& url) {
+  setUrlOpener([&](const std::string& url) {
     opened.push_back(url);
     return true;
   });

@@ -90,3 +90,15 @@ TEST_F(NetSettingsTest, CommandLineValueThatIsNoWebAddressIsIgnored) {
   EXPECT_FALSE(s.hasContentServer());
   EXPECT_EQ(logs.count(engine::log::Level::Warning), 1);
 }
+
+TEST_F(NetSettingsTest, WithoutAServerDownloadsAreOffAndThatIsSaidOnceAsInformation) {
+  EXPECT_FALSE(s.contentDownloads());
+  EXPECT_FALSE(s.contentDownloads());
+  ASSERT_EQ(logs.entries().size(), 1u);
+  EXPECT_EQ(logs.count(engine::log::Level::Info), 1);
+  EXPECT_TRUE(logs.contains("no content server is set")) << logs.all();
+
+  s.setContentServer("http://127.0.0.1:9");
+  EXPECT_TRUE(s.contentDownloads());
+  EXPECT_EQ(logs.entries().size(), 1u);
+}

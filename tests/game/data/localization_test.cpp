@@ -333,9 +333,12 @@ TEST_F(LocalizationTest, FailedDownloadFallsBackInOrder) {
     initAndSettle();
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.5);
     ASSERT_TRUE(RecordLocalization::IsReady()) << "ready also after a failed download";
-    EXPECT_TRUE(logs.contains("unable to load localization from url=" + engine::net::NetSettings::global().contentServer() +
-                              "/data-apps/reri.Pompolini.bonbarra.localizations.xml"))
+    // With no server set nothing is downloaded, so nothing failed to download.
+    EXPECT_EQ(logs.contains("unable to load localization from url=" + engine::net::NetSettings::global().contentServer() +
+                            "/data-apps/reri.Pompolini.bonbarra.localizations.xml"),
+              c.server)
         << logs.all();
+    EXPECT_EQ(logs.contains("Load From Url="), c.server) << logs.all();
     EXPECT_EQ(ruOf("time"), c.expectTime);
     // Entries the settled table lacks still come from the built-in table.
     EXPECT_EQ(ruOf("score"), "баллы");

@@ -44,7 +44,7 @@ class ShellState {
   ShellState() {
     engine::io::setDataDir(data.path());
     engine::device::setAnalyticsBackend(analytics);
-    engine::device::setUrlOpenerForTesting([this](const std::string& url) {
+    engine::device::setUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
@@ -52,7 +52,7 @@ class ShellState {
   }
   ~ShellState() {
     resetShellState();
-    engine::device::setUrlOpenerForTesting(nullptr);
+    engine::device::setUrlOpener(nullptr);
     engine::device::setAnalyticsBackend(nullptr);
     engine::io::setDataDir({});
   }

@@ -91,7 +91,8 @@ TEST_F(GameTest, WinSendsItsMessagesAndOpensItsMenuOneSecondLater) {
   EXPECT_EQ(m.menuName, "MENU-WIN");
   EXPECT_EQ(m.stars, 2);
   EXPECT_EQ(m.result, "time: 12 sec");
-  EXPECT_EQ(m.text, game::LEVELS::GetLevel("scene-puzzle-1")->txt_finish.getString());
+  // The level texts are Russian only: every language shows them.
+  EXPECT_EQ(m.text, game::LEVELS::GetLevel("scene-puzzle-1")->txt_finish.ru);
   EXPECT_EQ(m.audio, "scene-puzzle-win");
 
   // A second win message, or a fail after the win, changes nothing.

@@ -20,6 +20,7 @@ constexpr const char* kTile = R"({"objects": [
      {"type": "GameIndexItem", "starsSprites": ["s1", "s2", "s3"]}],
    "children": [
      {"name": "pic", "components": [{"type": "SpriteRenderer"}]},
+     {"name": "lock", "position": [0, 0, -0.5], "components": [{"type": "SpriteRenderer"}]},
      {"name": "txt-locked"},
      {"name": "s1", "id": "s1", "components": [{"type": "SpriteRenderer"}]},
      {"name": "s2", "id": "s2", "components": [{"type": "SpriteRenderer"}]},
@@ -75,6 +76,8 @@ TEST(IndexTile, OpenWhenFirstOrAfterAStarredLevel) {
     EXPECT_FLOAT_EQ(item->pic->color().a, c.open ? 1.0f : 0.3f);
     EXPECT_EQ(item->object().getComponent<engine::Collider>()->enabled(), c.open);
     EXPECT_FALSE(tw.find("tile/txt-locked")) << "the locked text is hidden";
+    // The lock, in front of the faded picture, shows on a locked tile only.
+    EXPECT_EQ(static_cast<bool>(tw.find("tile/lock")), !c.open);
     EXPECT_EQ(item->pic->picture.name, "index-items/p");
     item->onTapAction();
     EXPECT_EQ(tapped, c.id);

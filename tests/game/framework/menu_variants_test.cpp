@@ -137,6 +137,37 @@ TEST_F(LevelMenuTest, IntroPauseWinAndFailShowWhatTheLevelSays) {
   EXPECT_TRUE(active(fail, "button-replay"));
 }
 
+TEST_F(LevelMenuTest, InEnglishTheIntroWinAndFailShowTheLevelsRussianTexts) {
+  // The level table has no English level texts; the menus show the Russian ones.
+  ASSERT_TRUE(level);
+  ASSERT_FALSE(level->txt_intro.en.has_value());
+  shell_test::TestPuzzleGame* g = openLevel();
+  ASSERT_TRUE(g);
+  PUBLIC::language = game::Language::English;
+  auto english = [](Object* menu, const std::string& name) {
+    const game::ObjectText* t = textOf(menu, name);
+    return t ? t->text : "<no text " + name + ">";
+  };
+  ASSERT_TRUE(stepUntil([&] { return world().find("MENU-INTRO"); }));
+  Object* intro = world().find("MENU-INTRO");
+  EXPECT_EQ(english(intro, "txt-title"), PUBLIC::formatString(*level->txt_title.ru, 25));
+  EXPECT_EQ(english(intro, "txt-info"), PUBLIC::formatString(*level->txt_intro.ru, 30));
+  stepFor(0.7 + 2 * kDt);
+  tap(intro, "button-start");
+  ASSERT_TRUE(stepUntil([&] { return g->started; }));
+
+  g->GameWin(2, std::string("RESULT"));
+  stepFor(Game::kWinMenuDelay + 2 * kDt);
+  Object* win = world().find("MENU-WIN");
+  ASSERT_TRUE(win);
+  EXPECT_EQ(english(win, "txt-info"), PUBLIC::formatString(*level->txt_finish.ru, 30));
+
+  g->GameFail();
+  Object* fail = world().find("MENU-FAIL");
+  ASSERT_TRUE(fail);
+  EXPECT_EQ(english(fail, "txt-info"), PUBLIC::formatString(*level->txt_fail.ru, 30));
+}
+
 TEST_F(LevelMenuTest, StarsAndTheReplayButtonFollowTheStarCount) {
   struct Case {
     int stars;

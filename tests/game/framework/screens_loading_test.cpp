@@ -39,7 +39,7 @@ TEST(LoadingScreen, LoadsMainWhileShowingThePercent) {
   }
   ASSERT_NE(w.world().find("title-screen"), nullptr) << "\"main\" never replaced the loading screen";
   EXPECT_EQ(w.world().find("loading-screen"), nullptr);
-  EXPECT_EQ(shown, (std::vector<std::string>{"0%", "30%", "60%"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"0%", "30%", "60%", "100%"}));
   EXPECT_GT(firstProgressAt - shownAt, START::kLoadDelay);
 }
 

@@ -27,14 +27,14 @@ class OtherAppsScreenTest : public OtherAppsTest {
     OtherAppsTest::SetUp();
     game::Game::ResetForTests();
     game::TouchObject::ResetForTests();
-    engine::device::setUrlOpenerForTesting([this](const std::string& url) {
+    engine::device::setUrlOpener([this](const std::string& url) {
       opened.push_back(url);
       return true;
     });
   }
   void TearDown() override {
     world.reset();
-    engine::device::setUrlOpenerForTesting(nullptr);
+    engine::device::setUrlOpener(nullptr);
     game::TouchObject::ResetForTests();
     game::Game::ResetForTests();
     OtherAppsTest::TearDown();
@@ -250,9 +250,9 @@ TEST_F(OtherAppsScreenTest, ALongDescriptionIsWrappedAndAnAppWithoutIconShowsNon
   ASSERT_TRUE(open());
   const std::string about = card(0)->find("txt-about")->getComponent<game::ObjectText>()->text;
   EXPECT_NE(about.find('\n'), std::string::npos) << about;
-  EXPECT_EQ(iconWidth(0), 0);
-  auto* r = card(0)->find("icon")->getComponent<engine::MeshRenderer>();
-  EXPECT_TRUE(r->sharedMaterial()->textureMissing()) << "a card without an icon shows a picture";
+  engine::Object* icon = card(0)->find("icon");
+  ASSERT_TRUE(icon);
+  EXPECT_FALSE(icon->activeSelf()) << "a card without an icon shows a picture";
 }
 
 TEST_F(OtherAppsScreenTest, AListThatArrivesAfterTheScreenHasGoneChangesNothing) {

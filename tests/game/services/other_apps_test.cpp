@@ -124,6 +124,11 @@ TEST_F(OtherAppsStoreTest, OfflineTheBuiltInListIsUsedAndWrittenAsTheCopy) {
   EXPECT_EQ(copy->size(), 3u);
   EXPECT_FALSE(fs::exists(data("icon-forest.png")));
   EXPECT_EQ(allHits(), 0);
+  // Nothing was tried, so nothing failed: no warning, no error, only the note that no server is set.
+  EXPECT_EQ(logs.count(engine::log::Level::Warning), 0) << logs.all();
+  EXPECT_EQ(logs.count(engine::log::Level::Error), 0) << logs.all();
+  EXPECT_FALSE(logs.contains("Load From Url")) << logs.all();
+  EXPECT_EQ(logs.count("no content server is set"), 1) << logs.all();
 }
 
 // What the server answers for the list, and what the load falls back to.
