@@ -41,4 +41,13 @@ class Handle {
   std::shared_ptr<LifeToken> token_;
 };
 
+// A callback that calls `method` on `obj` while it lives and does nothing once
+// it is gone: bindWeak(this, &Game::onTap) in place of a lambda holding a Handle.
+template <class T, class... Args>
+auto bindWeak(T* obj, void (T::*method)(Args...)) {
+  return [h = Handle<T>(obj), method](Args... args) {
+    if (T* t = h.get()) (t->*method)(args...);
+  };
+}
+
 }  // namespace engine
