@@ -50,4 +50,17 @@ auto bindWeak(T* obj, void (T::*method)(Args...)) {
   };
 }
 
+// A piece's callback that hands the piece itself to the game, in place of the
+// id it reports (so the game need not search its pieces for it); nothing when
+// the game or the piece is gone:
+//   drag->onReleaseAction = bindPiece(this, &GamePuzzle::onItemRelease, drag);
+template <class T, class P, class Q>
+auto bindPiece(T* obj, void (T::*method)(P&), Q* piece) {
+  return [h = Handle<T>(obj), p = Handle<Q>(piece), method](auto&&...) {
+    T* t = h.get();
+    Q* q = p.get();
+    if (t && q) (t->*method)(*q);
+  };
+}
+
 }  // namespace engine

@@ -41,7 +41,7 @@ void PlayFixture::SetUp() {
   engine::device::setAnalyticsBackend(analytics);
   content.write("templates/INTERFACE.json",
                 R"({"object": {"name": "INTERFACE", "components": [{"type": "RecordingDisplay"}]}})");
-  newWorld();
+  newWorld(firstSeed);
 }
 
 void PlayFixture::TearDown() {
@@ -58,8 +58,9 @@ void PlayFixture::newWorld(uint32_t seed) {
   menus.clear();
   traced_.clear();
   traces_.clear();
-  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& c, engine::Object*) {
+  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& c, engine::Object* menu) {
     menus.push_back(c);
+    if (putMenusAway) game::ObjBase::Delete(menu);
   };
   std::vector<std::filesystem::path> roots{content.path()};
   roots.insert(roots.end(), extraRoots.begin(), extraRoots.end());

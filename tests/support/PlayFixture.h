@@ -138,6 +138,8 @@ class PlayFixture : public ::testing::Test {
   void traceObjects(const std::vector<std::string>& names);
   const std::vector<engine::Vec3>& trace(const std::string& name) { return traces_[name]; }
 
+  uint32_t firstSeed = 1;      // the random seed of the first world (set before SetUp)
+  bool putMenusAway = false;   // level menus recorded and deleted at once (the test stands in for them)
   TempDir dir;      // the data folder
   TempDir content;  // stand-ins written by the test, first of the content roots
   std::vector<std::filesystem::path> extraRoots;  // further content roots, after the stand-ins

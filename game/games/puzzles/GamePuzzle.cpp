@@ -55,8 +55,8 @@ void GamePuzzle::InitPuzzle() {
   itemsStartPos.clear();
   for (Object* piece : PicturePuzzle::sortedPieces(box)) {
     auto* drag = piece->addComponent<ObjectDrag>();
-    drag->onTouchActionExternId = engine::bindWeak(this, &GamePuzzle::onItemTouch);
-    drag->onReleaseAction = engine::bindWeak(this, &GamePuzzle::onItemRelease);
+    drag->onTouchActionExternId = engine::bindPiece(this, &GamePuzzle::onItemTouch, drag);
+    drag->onReleaseAction = engine::bindPiece(this, &GamePuzzle::onItemRelease, drag);
     if (!piece->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(piece);
       piece->addComponent<engine::BoxCollider>()->fitToBounds();
@@ -99,12 +99,6 @@ std::vector<Object*> GamePuzzle::pieceObjects() const {
   for (const auto& h : items)
     if (ObjectDrag* d = h.get()) out.push_back(&d->object());
   return out;
-}
-
-int GamePuzzle::indexOf(int64_t id) const {
-  for (size_t i = 0; i < items.size(); ++i)
-    if (ObjectDrag* d = items[i].get(); d && d->instanceId() == id) return static_cast<int>(i);
-  return -1;
 }
 
 void GamePuzzle::remixItems() {
@@ -215,16 +209,13 @@ void GamePuzzle::Win() {
 
 // ---- Play -------------------------------------------------------------------------
 
-void GamePuzzle::onItemTouch(int64_t id) {
+void GamePuzzle::onItemTouch(ObjectDrag& drag) {
   if (currentItemId != 0) return;
-  const int k = indexOf(id);
-  if (k < 0) return;
-  ObjectDrag* drag = items[k].get();
   // A piece still gliding to its place cannot be taken: no drag would follow to release it.
-  if (drag->IsBack()) return;
-  currentItemId = id;
-  LockItems(id);
-  Object& piece = drag->object();
+  if (drag.IsBack()) return;
+  currentItemId = drag.instanceId();
+  LockItems(currentItemId);
+  Object& piece = drag.object();
   Vec3 p = piece.position();
   p.z -= kLift;
   piece.setPosition(p);
@@ -235,7 +226,7 @@ void GamePuzzle::onItemTouch(int64_t id) {
     playAudio(audioTap);
 }
 
-void GamePuzzle::onItemRelease(int64_t /*id*/) {
+void GamePuzzle::onItemRelease(ObjectDrag& /*piece*/) {
   currentItemId = 0;
   const std::vector<Object*> pieces = pieceObjects();
   if (pieces.empty()) return;

@@ -59,8 +59,8 @@ class GamePuzzle : public PictureGame {
   int ItemsOnPlaceCount();
   std::vector<int32_t> getSordIndexes();
   void saveArrangement();
-  void onItemTouch(int64_t id);
-  void onItemRelease(int64_t id);
+  void onItemTouch(ObjectDrag& piece);
+  void onItemRelease(ObjectDrag& piece);
   void OnReleaseReactionIndex(int index, bool playSound);
   void LockItems(int64_t spareId);
   void UnLockItems(int64_t spareId);
@@ -86,7 +86,6 @@ class GamePuzzle : public PictureGame {
   void onPiecesReady(engine::Object& container, const std::vector<engine::Object*>& pieces) override;
 
  private:
-  int indexOf(int64_t id) const;
   void setProgressCount(int count);
 };
 

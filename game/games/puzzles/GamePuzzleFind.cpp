@@ -38,8 +38,8 @@ void GamePuzzleFind::initItems() {
     item->audioAction = audioTap;
     item->Init(
         puzzleBorder.get(), puzzleBack.get(),
-        engine::bindWeak(this, &GamePuzzleFind::onItemOpen),
-        engine::bindWeak(this, &GamePuzzleFind::onItemClose));
+        engine::bindPiece(this, &GamePuzzleFind::onItemOpen, item),
+        engine::bindPiece(this, &GamePuzzleFind::onItemClose, item));
     item->active = false;
     // No round is asked yet: a flip now would spoil the first showing.
     PicturePuzzle::setColliders(pieces[i], false);
@@ -128,16 +128,9 @@ void GamePuzzleFind::RestartRound(double delay) {
   waitSeconds(delay, engine::bindWeak(this, &GamePuzzleFind::RestartRound));
 }
 
-GamePuzzleFind_Item* GamePuzzleFind::getItem(int64_t id) {
-  for (GamePuzzleFind_Item* item : liveItems())
-    if (item->instanceId() == id) return item;
-  return nullptr;
-}
-
-void GamePuzzleFind::onItemOpen(int64_t id) {
+void GamePuzzleFind::onItemOpen(GamePuzzleFind_Item& opened) {
   if (!started) return;
-  GamePuzzleFind_Item* item = getItem(id);
-  if (!item) return;
+  GamePuzzleFind_Item* item = &opened;
   if (roundShowing) {
     if (item->active)
       countShown();
@@ -184,10 +177,8 @@ void GamePuzzleFind::onItemOpen(int64_t id) {
     StartRound(kNextRoundDelay);
 }
 
-void GamePuzzleFind::onItemClose(int64_t id) {
-  if (!started || !roundShowing) return;
-  GamePuzzleFind_Item* item = getItem(id);
-  if (!item || !item->active) return;
+void GamePuzzleFind::onItemClose(GamePuzzleFind_Item& item) {
+  if (!started || !roundShowing || !item.active) return;
   if (++itemsOpenCount < roundCount) return;
   itemsOpenCount = 0;
   roundShowing = false;

@@ -59,10 +59,9 @@ class GamePuzzleFind : public PictureGame {
   void RestartRound();
   void StartRound(double delay);
   void RestartRound(double delay);
-  void onItemOpen(int64_t id);
-  void onItemClose(int64_t id);
+  void onItemOpen(GamePuzzleFind_Item& item);
+  void onItemClose(GamePuzzleFind_Item& item);
   void onTapFinish(int64_t id);
-  GamePuzzleFind_Item* getItem(int64_t id);
   void GameWinPuzzle();
 
   // Pieces of the current round still in their slots.

@@ -44,7 +44,7 @@ void GamePuzzleRotate::InitPuzzle() {
   // The tiles keep their hierarchy order.
   for (Object* tile : ObjBase::GetChildsList(box)) {
     auto* touch = tile->getOrAddComponent<TouchObject>();
-    touch->onTapActionExternId = engine::bindWeak(this, &GamePuzzleRotate::onItemTap);
+    touch->onTapActionExternId = engine::bindPiece(this, &GamePuzzleRotate::onItemTap, touch);
     if (!tile->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(tile);
       tile->addComponent<engine::BoxCollider>()->fitToBounds();
@@ -99,20 +99,16 @@ void GamePuzzleRotate::FreezeAll(bool freeze) {
   for (Object* tile : tileObjects()) PicturePuzzle::setColliders(tile, !freeze);
 }
 
-void GamePuzzleRotate::onItemTap(int64_t id) {
+void GamePuzzleRotate::onItemTap(TouchObject& tile) {
   endHelper();
-  for (Object* tile : tileObjects()) {
-    if (static_cast<int64_t>(tile->id()) != id) continue;
-    FreezeAll(true);
-    engine::AnimArgs a;
-    a.time = rotateTime;
-    a.ease = engine::EaseType::linear;
-    a.onComplete = "OnItemRotateComplete";
-    a.onCompleteTarget = &object();
-    engine::anim::rotateBy(tile, {0, 0, 0.25f}, a);
-    playAudio(audioTap);
-    return;
-  }
+  FreezeAll(true);
+  engine::AnimArgs a;
+  a.time = rotateTime;
+  a.ease = engine::EaseType::linear;
+  a.onComplete = "OnItemRotateComplete";
+  a.onCompleteTarget = &object();
+  engine::anim::rotateBy(&tile.object(), {0, 0, 0.25f}, a);
+  playAudio(audioTap);
 }
 
 void GamePuzzleRotate::OnItemRotateComplete() {

@@ -51,7 +51,7 @@ class GamePuzzleRotate : public PictureGame {
   bool isFinish();
   bool checkFinish();
   void FreezeAll(bool freeze);
-  void onItemTap(int64_t id);
+  void onItemTap(TouchObject& tile);
   void OnItemRotateComplete();
   void GameWinPuzzle();
   void onTapFinish(int64_t id);

@@ -14,7 +14,7 @@
 #include "game/games/puzzles/GamePuzzle_Info.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 #include "tests/game/games/puzzles/JigsawOracle.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/game/games/puzzles/rotate_fixture.h"
+#include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 #include <string>
 

@@ -15,7 +15,7 @@
 #include "game/games/puzzles/GamePuzzle.h"
 #include "game/games/puzzles/GamePuzzle_Generator.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {
