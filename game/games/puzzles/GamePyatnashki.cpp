@@ -32,8 +32,8 @@ void GamePyatnashki::onPiecesReady(Object& /*container*/, const std::vector<Obje
   itemsStartPos.clear();
   for (Object* tile : pieces) {
     auto* drag = tile->addComponent<ObjectDragAxis>();
-    drag->onTouchActionExternId = engine::bindWeak(this, &GamePyatnashki::onItemTap);
-    drag->onReleaseAction = engine::bindWeak(this, &GamePyatnashki::onItemRelease);
+    drag->onTouchActionExternId = engine::bindPiece(this, &GamePyatnashki::onItemTap, drag);
+    drag->onReleaseAction = engine::bindPiece(this, &GamePyatnashki::onItemRelease, drag);
     drag->backTime = kBackTime;
     if (!tile->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(tile);
@@ -107,13 +107,13 @@ void GamePyatnashki::checkMatrix() {
   }
 }
 
-void GamePyatnashki::onItemTap(int64_t id) {
+void GamePyatnashki::onItemTap(ObjectDragAxis& tile) {
   if (currentItemId != 0) return;
-  currentItemId = id;
+  currentItemId = tile.instanceId();
   playAudio(audioTap);
 }
 
-void GamePyatnashki::onItemRelease(int64_t id) {
+void GamePyatnashki::onItemRelease(ObjectDragAxis& released) {
   ObjectDragAxis* held = nullptr;
   for (const auto& h : items) {
     ObjectDragAxis* d = h.get();
@@ -126,10 +126,7 @@ void GamePyatnashki::onItemRelease(int64_t id) {
   }
   // A tile taken while another was still gliding home never became the held
   // one; without this it would come to rest with nobody to wake the board.
-  if (!held)
-    for (const auto& h : items)
-      if (ObjectDragAxis* d = h.get(); d && d->instanceId() == id) held = d;
-  if (!held) return;
+  if (!held) held = &released;
 
   const Vec3 anchor = held->getBasePos();
   const Vec3 to = held->dragTo;

@@ -49,8 +49,8 @@ class GamePyatnashki : public PictureGame {
   // ---- Steps ----
   void initMatrix();
   void checkMatrix();
-  void onItemTap(int64_t id);
-  void onItemRelease(int64_t id);
+  void onItemTap(ObjectDragAxis& tile);
+  void onItemRelease(ObjectDragAxis& tile);
   void onItemBack(int64_t id);
   bool isFinish();
   bool checkFinish();
