@@ -73,7 +73,7 @@ TEST_F(GameTest, WithDisplayTheSecondLevelFadesInLaterAndWaitsForTheIntro) {
   engine::Object* hud = child(g, "INTERFACE");
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->parent(), &g->object());
-  auto* display = hud->getComponent<TestDisplay>();
+  auto* display = hud->getComponent<testing_support::RecordingDisplay>();
   ASSERT_TRUE(g->interFace);
   EXPECT_EQ(g->interFace.component(), display);
   EXPECT_EQ(display->dots, (std::vector<float>{30, 20, 10, 0}));

@@ -39,7 +39,7 @@ TEST_P(StarTable, DisplayRoundsDownAndAcceptsEqualityWhileTheWinComparesExactly)
   const StarCase c = GetParam();
   TestPuzzleGame* g = play("scene-puzzle-2");
   ASSERT_TRUE(g);
-  auto* display = g->object().find("INTERFACE")->getComponent<TestDisplay>();
+  auto* display = g->object().find("INTERFACE")->getComponent<testing_support::RecordingDisplay>();
   stepTo(g->startTime + c.elapsed);
 
   if (c.won == 0) {

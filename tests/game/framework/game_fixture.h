@@ -61,8 +61,6 @@ class TestPuzzleGame : public game::Game {
   void CatchMessage_This(const std::string& message) override { caught.push_back(message); }
 };
 
-using TestDisplay = testing_support::RecordingDisplay;
-
 // A talking mouth: counts the calls the screen makes on it by name.
 class TestMouth : public engine::Component {
  public:

@@ -73,7 +73,7 @@ TEST_F(MemoryTest, MistakesDecideTheStarsAndTheThirdFailsTheLevel) {
     menus.clear();
     GamePuzzleFind* g = play<GamePuzzleFind>("scene-memory-2");
     ASSERT_TRUE(g);
-    PuzzleTestDisplay* hud = display(g);
+    testing_support::RecordingDisplay* hud = display(g);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->dots, (std::vector<float>{3, 2, 1, 0}));
     EXPECT_EQ(hud->circleValue, 3);

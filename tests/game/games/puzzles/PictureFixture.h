@@ -6,7 +6,6 @@
 
 namespace puzzle_test {
 
-using PuzzleTestDisplay = testing_support::RecordingDisplay;
 using testing_support::writeSilentWav;
 
 class PictureFixture : public testing_support::PlayFixture {

@@ -6,7 +6,6 @@
 
 namespace story_puzzle_test {
 
-using StoryTestDisplay = testing_support::RecordingDisplay;
 using testing_support::at;
 
 class StoryPuzzleFixture : public testing_support::PlayFixture {
