@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/behaviours/ObjectStates.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

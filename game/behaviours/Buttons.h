@@ -9,8 +9,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/framework/FONT.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/sprites/FONT.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

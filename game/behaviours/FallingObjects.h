@@ -22,7 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/behaviours/ObjectExplosion.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

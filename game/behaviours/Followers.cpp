@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/Sprite2D.h"
+#include "game/framework/sprites/Sprite2D.h"
 
 namespace game {
 

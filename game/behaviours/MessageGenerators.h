@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/data/Randomizer.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
 #include "game/behaviours/FlyToTarget.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/framework/Sprite2D.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/Sprite2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

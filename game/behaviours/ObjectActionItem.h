@@ -14,7 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

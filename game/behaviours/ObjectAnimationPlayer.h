@@ -13,7 +13,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace engine {
 class ClipAnimation;

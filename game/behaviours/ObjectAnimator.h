@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace engine {
 class ClipAnimation;

@@ -1,7 +1,7 @@
 #include "game/behaviours/ObjectButtonSprite.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

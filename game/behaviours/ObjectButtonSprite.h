@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

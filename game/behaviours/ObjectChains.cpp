@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/framework/Sprite2D.h"
+#include "game/framework/sprites/Sprite2D.h"
 
 namespace game {
 

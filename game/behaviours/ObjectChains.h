@@ -7,7 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

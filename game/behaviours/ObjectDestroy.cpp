@@ -8,7 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/Platform.h"
-#include "game/framework/AnimatedSprite.h"
+#include "game/framework/sprites/AnimatedSprite.h"
 
 namespace game {
 

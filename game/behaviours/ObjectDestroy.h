@@ -9,7 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

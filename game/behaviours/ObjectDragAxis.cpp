@@ -7,7 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/framework/TouchObjectController.h"
+#include "game/framework/touch/TouchObjectController.h"
 
 namespace game {
 

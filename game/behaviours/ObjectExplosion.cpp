@@ -8,11 +8,11 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "game/behaviours/FallingObjects.h"
 #include "game/data/Randomizer.h"
-#include "game/framework/TextureMapPlist.h"
+#include "game/framework/sprites/TextureMapPlist.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

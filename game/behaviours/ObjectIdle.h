@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/data/Randomizer.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace engine {
 class Animator;

@@ -1,7 +1,7 @@
 #include "game/behaviours/ObjectInfo.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/root/PUBLIC.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Resources.h"
 #include "game/data/StringLocalized.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

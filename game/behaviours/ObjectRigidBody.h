@@ -13,8 +13,8 @@
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/Randomizer.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

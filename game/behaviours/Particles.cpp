@@ -9,8 +9,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/behaviours/ObjectAnimator.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

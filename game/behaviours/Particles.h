@@ -14,8 +14,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/data/Randomizer.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
 #include "game/behaviours/ObjectRotor.h"
-#include "game/framework/ObjectScale.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/TouchObject.h"
-#include "game/framework/TouchObjectController.h"
+#include "game/framework/screens/ObjectScale.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/framework/touch/TouchObjectController.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

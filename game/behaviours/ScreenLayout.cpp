@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Display.h"
-#include "game/framework/Camera2D.h"
-#include "game/framework/Sprite2D.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/Camera2D.h"
+#include "game/framework/sprites/Sprite2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/SoundManager.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 // account and saves it at once.
 #include "game/behaviours/Buttons.h"
 #include "game/data/DataHooks.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/behaviours/ObjectStates.h"
-#include "game/framework/AnimatedSprite.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/AnimatedSprite.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Material.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

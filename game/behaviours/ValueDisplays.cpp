@@ -3,7 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/RecordLocalization.h"
-#include "game/framework/ObjectText.h"
+#include "game/framework/sprites/ObjectText.h"
 
 namespace game {
 

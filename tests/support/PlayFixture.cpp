@@ -7,7 +7,7 @@
 #include "engine/physics/Colliders.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/ShellReset.h"
+#include "game/framework/root/ShellReset.h"
 
 ENGINE_COMPONENT_NAMED(testing_support::RecordingDisplay, game::ObjBase, "RecordingDisplay") {}
 

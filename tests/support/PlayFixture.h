@@ -27,9 +27,9 @@
 #include "engine/core/World.h"
 #include "engine/device/AnalyticsBackend.h"
 #include "engine/input/Input.h"
-#include "game/framework/Game.h"
-#include "game/framework/HeadsUpDisplay.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/menus/HeadsUpDisplay.h"
+#include "game/framework/root/ObjBase.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {

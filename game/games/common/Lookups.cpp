@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ProgressBar.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/root/PUBLIC.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "game/framework/Game.h"
+#include "game/framework/root/Game.h"
 
 namespace game {
 

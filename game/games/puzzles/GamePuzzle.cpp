@@ -11,8 +11,8 @@
 #include "engine/physics/Colliders.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/ProgressBar.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/GamePuzzle_Info.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 

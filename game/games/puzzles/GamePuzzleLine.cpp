@@ -11,8 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/SpriteTextureMap2D.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

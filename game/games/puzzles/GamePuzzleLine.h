@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/framework/root/Game.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
-#include "game/framework/ProgressBar.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 
 namespace game {

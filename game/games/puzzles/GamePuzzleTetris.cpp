@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "game/framework/Menu.h"
+#include "game/framework/menus/Menu.h"
 
 namespace game {
 

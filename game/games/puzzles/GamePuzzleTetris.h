@@ -22,8 +22,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/root/ObjBase.h"
 #include "game/games/puzzles/GamePuzzleTetris_Item.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/ObjBase.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/SpriteTextureMap2D.h"
-#include "game/framework/TexturePixels.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
+#include "game/framework/sprites/TexturePixels.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Canvas.h"
-#include "game/framework/ObjectText.h"
+#include "game/framework/sprites/ObjectText.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
 #include "game/behaviours/ObjectDragAxis.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/framework/root/Game.h"
 
 namespace game {
 

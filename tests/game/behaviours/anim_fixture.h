@@ -10,8 +10,8 @@
 #include "engine/anim/Tintable.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace anim_test {

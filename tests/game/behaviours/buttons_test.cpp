@@ -6,8 +6,8 @@
 #include "engine/render/Renderer.h"
 #include "game/behaviours/Buttons.h"
 #include "game/behaviours/ObjectButtonSprite.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

@@ -5,11 +5,11 @@
 #include "engine/render/Renderer.h"
 #include "game/behaviours/SettingToggles.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/SoundManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/root/SoundManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

@@ -12,9 +12,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace motion_test {

@@ -4,7 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "game/behaviours/Followers.h"
-#include "game/framework/Sprite2D.h"
+#include "game/framework/sprites/Sprite2D.h"
 #include "tests/game/behaviours/motion_fixture.h"
 
 namespace motion_test {

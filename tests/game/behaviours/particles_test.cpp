@@ -7,9 +7,9 @@
 
 #include "engine/core/World.h"
 #include "game/behaviours/Particles.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "engine/core/World.h"
 #include "game/behaviours/Particles.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/game/behaviours/motion_fixture.h"
 #include "tests/support/TestWorld.h"
 

@@ -9,7 +9,7 @@
 #include "game/behaviours/ObjectPulses.h"
 #include "game/behaviours/ObjectRotor.h"
 #include "game/behaviours/ScenePuzzles.h"
-#include "game/framework/ObjectScale.h"
+#include "game/framework/screens/ObjectScale.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

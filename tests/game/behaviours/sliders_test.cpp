@@ -8,8 +8,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "game/behaviours/Sliders.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

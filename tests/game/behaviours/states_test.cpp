@@ -9,7 +9,7 @@
 #include "game/behaviours/Hiders.h"
 #include "game/behaviours/ObjectInfo.h"
 #include "game/behaviours/ObjectStates.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/root/PUBLIC.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

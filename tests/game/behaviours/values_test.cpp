@@ -7,8 +7,8 @@
 #include "game/behaviours/ValueDisplays.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/RecordLocalization.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/root/PUBLIC.h"
 #include "tests/game/behaviours/buttons_fixture.h"
 
 namespace ui_test {

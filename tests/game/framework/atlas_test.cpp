@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "game/framework/ResourceManager.h"
-#include "game/framework/TextureMapPlist.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/TextureMapPlist.h"
 #include "tests/support/TestWorld.h"
 
 using game::ResourceManager;

@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/Darkness.h"
+#include "game/framework/root/Darkness.h"
 #include "tests/game/framework/RootFixture.h"
 
 namespace {

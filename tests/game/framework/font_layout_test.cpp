@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/FONT.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/FONT.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/RootFixture.h"
 #include "tests/game/framework/font_pack.h"
 

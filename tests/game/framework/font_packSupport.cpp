@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/io/Png.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 namespace font_pack {
 

@@ -9,12 +9,12 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/AnimatedSprite.h"
-#include "game/framework/AnimatedSpriteRenderer.h"
-#include "game/framework/AnimationCaders.h"
-#include "game/framework/Game.h"
-#include "game/framework/Sprite2D.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/AnimatedSprite.h"
+#include "game/framework/sprites/AnimatedSpriteRenderer.h"
+#include "game/framework/sprites/AnimationCaders.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/sprites/Sprite2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/RootFixture.h"
 
 namespace frames_test {

@@ -5,9 +5,9 @@
 #include "engine/input/Input.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/Darkness.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/root/Darkness.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/SoundManager.h"
 #include "tests/game/framework/game_fixture.h"
 
 namespace shell_test {

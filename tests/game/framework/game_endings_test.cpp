@@ -10,7 +10,7 @@
 
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/root/PUBLIC.h"
 #include "tests/game/framework/game_fixture.h"
 
 namespace shell_test {

@@ -14,9 +14,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/AnalyticsBackend.h"
-#include "game/framework/Game.h"
-#include "game/framework/HeadsUpDisplay.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/menus/HeadsUpDisplay.h"
+#include "game/framework/root/ObjBase.h"
 #include "tests/support/PlayFixture.h"
 #include "tests/support/TestWorld.h"
 

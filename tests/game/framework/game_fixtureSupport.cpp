@@ -7,7 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/DataDir.h"
-#include "game/framework/ShellReset.h"
+#include "game/framework/root/ShellReset.h"
 
 ENGINE_COMPONENT_NAMED(shell_test::TestPuzzleGame, game::Game, "TestPuzzleGame") {
   t.setting("gold", &shell_test::TestPuzzleGame::gold);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/framework/Interface.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/menus/Interface.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/game/framework/progress_fixture.h"
 
 namespace progress_test {

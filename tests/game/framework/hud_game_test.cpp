@@ -12,10 +12,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/Game.h"
-#include "game/framework/Interface.h"
-#include "game/framework/Menu.h"
-#include "game/framework/ObjectText.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/menus/Interface.h"
+#include "game/framework/menus/Menu.h"
+#include "game/framework/sprites/ObjectText.h"
 #include "tests/game/framework/game_fixture.h"
 
 namespace hud_test {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/render/Renderer.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/root/PUBLIC.h"
 #include "tests/game/framework/index_fixture.h"
 
 namespace index_test {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/ObjectText.h"
+#include "game/framework/sprites/ObjectText.h"
 #include "tests/game/framework/index_fixture.h"
 
 ENGINE_COMPONENT_NAMED(index_test::IndexTestMenu, game::ObjBase, "IndexTestMenu") {

@@ -15,8 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/device/AnalyticsBackend.h"
-#include "game/framework/Menu.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/menus/Menu.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace menu_test {

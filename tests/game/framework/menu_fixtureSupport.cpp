@@ -4,8 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/DataDir.h"
-#include "game/framework/FONT.h"
-#include "game/framework/ObjBase.h"
+#include "game/framework/sprites/FONT.h"
+#include "game/framework/root/ObjBase.h"
 #include "tests/game/framework/game_fixture.h"
 
 ENGINE_COMPONENT_NAMED(menu_test::MessageLog, engine::Component, "MenuTestMessageLog") {

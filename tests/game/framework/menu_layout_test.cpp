@@ -10,9 +10,9 @@
 
 #include "engine/core/Object.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/MenuStartEndGame.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/PUBLIC.h"
+#include "game/framework/menus/MenuStartEndGame.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/PUBLIC.h"
 #include "tests/game/framework/menu_fixture.h"
 #include "tests/support/DrawnBounds.h"
 

@@ -12,16 +12,16 @@
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/AnimatedSpriteRenderer.h"
-#include "game/framework/Game.h"
-#include "game/framework/MenuExit.h"
-#include "game/framework/MenuReplay.h"
-#include "game/framework/MenuStartEndGame.h"
-#include "game/framework/MenuSubmit.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/SoundManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/AnimatedSpriteRenderer.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/menus/MenuExit.h"
+#include "game/framework/menus/MenuReplay.h"
+#include "game/framework/menus/MenuStartEndGame.h"
+#include "game/framework/menus/MenuSubmit.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/SoundManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/game_fixture.h"
 #include "tests/game/framework/menu_fixture.h"
 
@@ -168,6 +168,12 @@ TEST_F(LevelMenuTest, InEnglishTheIntroWinAndFailShowTheLevelsRussianTexts) {
   ASSERT_TRUE(win);
   EXPECT_EQ(english(win, "txt-info"), PUBLIC::formatString(*level->txt_finish.ru, 30));
 
+  // The fail menu, on the level opened again: a level ends once.
+  g->Delete();
+  step();
+  g = openLevel();
+  ASSERT_TRUE(g);
+  step();
   g->GameFail();
   Object* fail = world().find("MENU-FAIL");
   ASSERT_TRUE(fail);

@@ -7,9 +7,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
-#include "game/framework/MenuUI.h"
-#include "game/framework/SoundManager.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/menus/MenuUI.h"
+#include "game/framework/root/SoundManager.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/game/framework/RootFixture.h"
 #include "tests/game/framework/game_fixture.h"
 

@@ -5,9 +5,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
-#include "game/framework/Panel.h"
-#include "game/framework/PanelMessage.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/menus/Panel.h"
+#include "game/framework/menus/PanelMessage.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/ProgressBar.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/progress_fixture.h"
 
 namespace progress_test {

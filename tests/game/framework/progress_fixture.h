@@ -12,9 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ProgressBar.h"
-#include "game/framework/ResourceManager.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/root/ResourceManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace progress_test {

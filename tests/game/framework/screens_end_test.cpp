@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/Game.h"
-#include "game/framework/GameEnd.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/screens/GameEnd.h"
 #include "tests/game/framework/screens_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/io/DataDir.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/TMP_ExportLevels.h"
+#include "game/framework/screens/TMP_ExportLevels.h"
 #include "tests/game/framework/RootFixture.h"
 
 namespace {

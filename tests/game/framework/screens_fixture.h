@@ -11,8 +11,8 @@
 
 #include "engine/core/World.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/MenuUI.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/menus/MenuUI.h"
+#include "game/framework/touch/TouchObject.h"
 #include "tests/game/framework/RootFixture.h"
 
 namespace screens_test {

@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "game/framework/ObjectText.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/START.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/screens/START.h"
 #include "tests/game/framework/screens_fixture.h"
 
 namespace {

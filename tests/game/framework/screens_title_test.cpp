@@ -5,7 +5,7 @@
 
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/GameStart.h"
+#include "game/framework/screens/GameStart.h"
 #include "tests/game/framework/screens_fixture.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include "engine/render/Display.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/support/TestWorld.h"
 
 namespace sprite_testing {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/framework/Sprite2D.h"
+#include "game/framework/sprites/Sprite2D.h"
 #include "tests/game/framework/sprite_fixture.h"
 
 using engine::Object;

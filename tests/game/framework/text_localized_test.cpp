@@ -7,10 +7,10 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Renderer.h"
-#include "game/framework/ObjectLocalized.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ResourceManager.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/ObjectLocalized.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/ResourceManager.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/RootFixture.h"
 
 namespace {

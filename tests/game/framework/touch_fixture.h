@@ -13,9 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
-#include "game/framework/TouchObjectController.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/framework/touch/TouchObjectController.h"
 #include "tests/support/TestWorld.h"
 
 namespace touch_test {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/framework/IdDataList.h"
+#include "game/framework/root/IdDataList.h"
 
 namespace {
 

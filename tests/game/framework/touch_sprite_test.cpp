@@ -1,6 +1,6 @@
 // Taps on atlas sprites reach their touchables through a collider sized from the picture.
 #include "engine/render/Renderer.h"
-#include "game/framework/SpriteTextureMap2D.h"
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 #include "tests/game/framework/touch_fixture.h"
 
 namespace touch_test {

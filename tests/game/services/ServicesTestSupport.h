@@ -15,12 +15,12 @@
 #include "game/data/ACCOUNT.h"
 #include "game/data/DataHooks.h"
 #include "game/data/RecordLocalization.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/PUBLIC.h"
-#include "game/framework/ROOT.h"
-#include "game/framework/SoundManager.h"
-#include "game/services/Analytics.h"
-#include "game/framework/ShellReset.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/PUBLIC.h"
+#include "game/framework/root/ROOT.h"
+#include "game/framework/root/SoundManager.h"
+#include "game/services/reporters/Analytics.h"
+#include "game/framework/root/ShellReset.h"
 #include "tests/support/TestWorld.h"
 
 namespace services_test {

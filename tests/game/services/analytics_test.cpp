@@ -4,8 +4,8 @@
 #include "engine/io/Files.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/ROOT.h"
-#include "game/services/Analytics.h"
+#include "game/framework/root/ROOT.h"
+#include "game/services/reporters/Analytics.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using game::ACCOUNT;

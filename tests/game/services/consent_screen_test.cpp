@@ -7,9 +7,9 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasSystem.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/TouchObject.h"
-#include "game/services/GameGDRP.h"
-#include "game/services/MenuAge.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/services/screens/GameGDRP.h"
+#include "game/services/screens/MenuAge.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/services/ServicesTestSupport.h"
 

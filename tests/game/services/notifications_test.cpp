@@ -4,8 +4,8 @@
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
 #include "game/data/RecordLocalization.h"
-#include "game/framework/ROOT.h"
-#include "game/services/NotificationsManager.h"
+#include "game/framework/root/ROOT.h"
+#include "game/services/reporters/NotificationsManager.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using engine::device::makeLocalTime;

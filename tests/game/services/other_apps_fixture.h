@@ -12,7 +12,7 @@
 
 #include "engine/io/Png.h"
 #include "engine/net/NetSettings.h"
-#include "game/services/OtherApps.h"
+#include "game/services/screens/OtherApps.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/services/ServicesTestSupport.h"
 

@@ -8,11 +8,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/Game.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/TouchObject.h"
-#include "game/services/GameOtherApps.h"
-#include "game/services/MenuEnterCode.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/services/screens/GameOtherApps.h"
+#include "game/services/screens/MenuEnterCode.h"
 #include "tests/game/services/other_apps_fixture.h"
 
 using game::GameOtherApps;

@@ -6,7 +6,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 #include "game/data/XMLStoreClass.h"
-#include "game/services/OtherApps.h"
+#include "game/services/screens/OtherApps.h"
 #include "tests/game/services/other_apps_fixture.h"
 
 using game::OtherApps;

@@ -4,10 +4,10 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/input/Input.h"
-#include "game/framework/Game.h"
-#include "game/framework/ObjectText.h"
-#include "game/framework/TouchObject.h"
-#include "game/services/MenuEnterCode.h"
+#include "game/framework/root/Game.h"
+#include "game/framework/sprites/ObjectText.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/services/screens/MenuEnterCode.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using game::MenuEnterCode;

@@ -7,8 +7,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/SoundManager.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 using engine::SoundRef;

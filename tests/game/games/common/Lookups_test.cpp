@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ProgressBar.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/progress/ProgressBar.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "game/framework/DemoLevel.h"
+#include "game/framework/root/DemoLevel.h"
 #include "game/games/puzzles/GamePuzzle.h"
 #include "tests/game/games/puzzles/JigsawOracle.h"
 #include "tests/support/PlayFixture.h"

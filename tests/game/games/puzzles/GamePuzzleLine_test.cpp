@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/GamePuzzleLine.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 

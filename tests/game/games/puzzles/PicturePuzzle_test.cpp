@@ -11,7 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/data/ACCOUNT.h"
-#include "game/framework/TouchObject.h"
+#include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/GamePuzzle.h"
 #include "game/games/puzzles/GamePuzzle_Generator.h"
 #include "game/games/puzzles/PicturePuzzle.h"

@@ -1,0 +1,280 @@
+#include "game/services/screens/OtherApps.h"
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/Files.h"
+#include "engine/io/Png.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/NetSettings.h"
+#include "engine/render/Texture.h"
+#include "game/framework/root/ObjBase.h"
+#include "game/framework/root/ROOT.h"
+
+namespace game {
+
+std::shared_ptr<OtherApps> OtherApps::otherApps;
+double OtherApps::lastURLTime = -1;
+
+namespace {
+
+RecordAppsData app(const char* id, const char* name, const char* about, const char* icon) {
+  RecordAppsData a;
+  a.app_id = id;
+  a.app_name = name;
+  a.about = about;
+  a.icon_url = icon;
+  a.appstore = std::string("https://apps.example.com/ios/") + id;
+  a.googleplay = std::string("https://apps.example.com/android/") + id;
+  return a;
+}
+
+bool isLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool fresh(double lastTime, double now, bool strict) {
+  const double age = now - lastTime;
+  return strict ? age < OtherApps::MAX_URL_DELAY : age <= OtherApps::MAX_URL_DELAY;
+}
+
+}  // namespace
+
+const std::vector<RecordAppsData>& RecordApps::appsLocal() {
+  static const std::vector<RecordAppsData> list = {
+      app("reri.Pompolini.lesovichok", "Лесные тропинки",
+          "Прогулка по лесу с загадками и весёлыми зверятами", "icon-forest"),
+      app("reri.Pompolini.morskoy", "Морское путешествие",
+          "Плывём к далёким островам, собираем ракушки и находим клады", "icon-sea"),
+      app("reri.Pompolini.kosmos", "Космические друзья",
+          "Полёт к звёздам: строим ракету и знакомимся с планетами", "icon-space"),
+  };
+  return list;
+}
+
+// ---- Names ----------------------------------------------------------------------
+
+std::string OtherApps::urlPrefix() { return engine::net::NetSettings::global().contentServer() + "/other-apps/"; }
+
+std::string OtherApps::IconAddress(const std::string& iconUrl) {
+  if (iconUrl.find("http://") != std::string::npos || iconUrl.find("https://") != std::string::npos) return iconUrl;
+  return urlPrefix() + iconUrl;
+}
+
+std::string OtherApps::IconFileName(const std::string& iconUrl) {
+  std::string name;
+  name.reserve(iconUrl.size());
+  for (char c : iconUrl) name += (isLetterOrDigit(c) || c == '.' || c == '_' || c == '-') ? c : '_';
+  // "a..b" keeps its length but can never climb out of the folder.
+  for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at)) name[at] = '_';
+  return name;
+}
+
+std::string OtherApps::IconPath(const RecordAppsData& entry) {
+  if (!entry.icon_url || entry.icon_url->empty()) return {};
+  return filePath(IconFileName(*entry.icon_url) + ".png").string();
+}
+
+// ---- The store instance -------------------------------------------------------------
+
+engine::World* OtherApps::hostWorld() {
+  if (!ROOT::Instance) ObjBase::initROOT();
+  if (ROOT* root = ROOT::Instance.get()) return &root->world();
+  return engine::World::current();
+}
+
+double OtherApps::now() const {
+  engine::World* world = hostWorld();
+  return world ? world->time() : 0.0;
+}
+
+void OtherApps::GetApps(Callback callback) {
+  if (!otherApps) otherApps = std::make_shared<OtherApps>();
+  std::shared_ptr<OtherApps> store = otherApps;
+  if (store->ready && lastURLTime > 0 && fresh(lastURLTime, store->now(), false)) {
+    if (callback) callback(store->recordApps, store->iconTextures);
+    return;
+  }
+  store->Load(std::move(callback));
+}
+
+void OtherApps::ClearApps() { otherApps.reset(); }
+
+void OtherApps::ResetForTests() {
+  otherApps.reset();
+  lastURLTime = -1;
+}
+
+void OtherApps::Load(Callback callback) {
+  onComplete = std::move(callback);
+  if (lastURLTime >= 0 && fresh(lastURLTime, now(), false)) {
+    recordApps = loadFromLocal();
+    LoadIcons();
+  } else {
+    loadFromURL();
+  }
+}
+
+// ---- The list -----------------------------------------------------------------------
+
+void OtherApps::loadFromURL() {
+  if (!engine::net::NetSettings::global().contentDownloads()) {
+    recordApps = loadFromLocal();
+    LoadIcons();
+    return;
+  }
+  engine::World* world = hostWorld();
+  if (!world || !ROOT::Instance) {
+    engine::log::error("OtherApps: no root to host the download of the list");
+    recordApps = loadFromLocal();
+    LoadIcons();
+    return;
+  }
+  const std::string url = urlPrefix() + fileNameUrl;
+  engine::log::info("OtherApps: Load From Url=" + url);
+  engine::Handle<ROOT> host(ROOT::Instance.get());
+  std::shared_ptr<OtherApps> self = shared_from_this();
+  world->service<engine::net::HttpClient>().getText(url, [self, host](const engine::net::HttpResult& r) {
+    if (!host) return;  // the root went with its world; so does the transfer
+    if (!r.ok) {
+      engine::log::warning("OtherApps: the list did not download: " + (r.error.empty() ? r.url : r.error));
+      self->recordApps = loadFromLocal();
+      self->LoadIcons();
+      return;
+    }
+    std::optional<RecordApps> result = XMLStoreClass::Deserialize<RecordApps>(r.body, false);
+    engine::log::info("www: " + r.body);
+    engine::log::info("res: " + (result ? std::to_string(result->size()) + " apps" : std::string("null")));
+    self->onLoadFromUrlComplete(std::move(result));
+  });
+}
+
+void OtherApps::onLoadFromUrlComplete(std::optional<RecordApps> result) {
+  recordApps = result ? std::move(*result) : loadFromLocal();
+  LoadIcons();
+}
+
+RecordApps OtherApps::loadFromLocal() {
+  if (std::optional<RecordApps> copy = LoadFromXml<RecordApps>(fileNameLocal)) return std::move(*copy);
+  RecordApps builtIn;
+  builtIn.apps = RecordApps::appsLocal();
+  save(builtIn);
+  return builtIn;
+}
+
+bool OtherApps::save(const RecordApps& apps) {
+  try {
+    SaveToXml(&apps, fileNameLocal);
+    return true;
+  } catch (const StoreSaveError& e) {
+    engine::log::error(std::string(e.what()) + ": " + e.cause());
+  } catch (const std::exception& e) {
+    engine::log::error("Could Not Serialize object to " + filePath(fileNameLocal).string() + ": " + e.what());
+  }
+  return false;
+}
+
+// ---- The icons ----------------------------------------------------------------------
+
+void OtherApps::LoadIcons() {
+  const size_t n = recordApps.size();
+  iconTextures.assign(n, nullptr);
+  count = 0;
+  if (n == 0) {
+    // Nothing to wait for: the load completes now.
+    onLoadTextureComplete(nullptr, -1);
+    return;
+  }
+  // Copies: a completion may run before the loop ends and must not see the list change.
+  const std::vector<RecordAppsData> apps = *recordApps.apps;
+  for (size_t i = 0; i < apps.size(); ++i) {
+    const std::string name = apps[i].icon_url.value_or("");
+    LoadTexture(name.empty() ? std::string() : IconAddress(name), static_cast<int>(i));
+  }
+}
+
+void OtherApps::LoadTexture(const std::string& address, int i) {
+  const RecordAppsData& entry = (*recordApps.apps)[static_cast<size_t>(i)];
+  const std::string path = IconPath(entry);
+  if (path.empty()) {
+    // An entry that names no icon has none; its card shows no picture.
+    onLoadTextureComplete(nullptr, i);
+    return;
+  }
+  std::shared_ptr<engine::Texture> local = LoadTextureFromLocal(path);
+  if (local && lastURLTime > 0 && fresh(lastURLTime, now(), true)) {
+    onLoadTextureComplete(std::move(local), i);
+    return;
+  }
+  if (!engine::net::isWebAddress(address)) {
+    // An icon of the content server while none is set: only the file can give it.
+    onLoadTextureFromUrlComplete(nullptr, i);
+    return;
+  }
+  engine::World* world = hostWorld();
+  if (!world || !ROOT::Instance) {
+    engine::log::error("OtherApps: no root to host the download of " + address);
+    onLoadTextureFromUrlComplete(nullptr, i);
+    return;
+  }
+  engine::Handle<ROOT> host(ROOT::Instance.get());
+  std::shared_ptr<OtherApps> self = shared_from_this();
+  world->service<engine::net::HttpClient>().getPicture(address, [self, host, i](const engine::net::HttpResult& r) {
+    ROOT* root = host.get();
+    if (!root) return;
+    std::shared_ptr<engine::Texture> picture;
+    if (r.ok && !r.body.empty()) {
+      // A body that is no picture (an error page, a broken file) is not an icon.
+      picture = root->world().service<engine::Textures>().fromPngBytes(r.body);
+      if (!picture) engine::log::warning("OtherApps: " + r.url + " is not a picture");
+    } else {
+      engine::log::warning("OtherApps: the icon did not download: " + (r.error.empty() ? r.url : r.error));
+    }
+    self->onLoadTextureFromUrlComplete(std::move(picture), i);
+  });
+}
+
+std::shared_ptr<engine::Texture> OtherApps::LoadTextureFromLocal(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
+  engine::log::info("LoadTextureFromLocal: " + path);
+  std::optional<std::string> bytes = engine::io::readFile(path);
+  engine::World* world = hostWorld();
+  if (!bytes || !world) return nullptr;
+  return world->service<engine::Textures>().fromPngBytes(*bytes);
+}
+
+void OtherApps::onLoadTextureFromUrlComplete(std::shared_ptr<engine::Texture> picture, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= recordApps.size()) return;  // a load of a list since replaced
+  const std::string path = IconPath((*recordApps.apps)[static_cast<size_t>(i)]);
+  if (picture)
+    SaveTexture(*picture, path);
+  else
+    picture = LoadTextureFromLocal(path);
+  onLoadTextureComplete(std::move(picture), i);
+}
+
+bool OtherApps::SaveTexture(const engine::Texture& picture, const std::string& path) {
+  std::string error;
+  std::optional<std::string> png = engine::io::encodePng(picture.pixels(), &error);
+  if (png && engine::io::writeFileAtomic(path, *png, &error)) return true;
+  engine::log::error("OtherApps: the icon " + path + " was not written: " + error);
+  return false;
+}
+
+void OtherApps::onLoadTextureComplete(std::shared_ptr<engine::Texture> picture, int i) {
+  const int n = static_cast<int>(recordApps.size());
+  if (n > 0) {
+    if (count >= n) return;
+    if (i >= 0 && i < n) iconTextures[static_cast<size_t>(i)] = std::move(picture);
+    ++count;
+    if (count < n) return;
+  }
+  ready = true;
+  save(recordApps);
+  if (onComplete) onComplete(recordApps, iconTextures);
+  lastURLTime = now();
+}
+
+}  // namespace game
