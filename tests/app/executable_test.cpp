@@ -84,6 +84,25 @@ TEST(Executable, HeadlessRunWritesTheLastFrameAndEveryKthFrame) {
   EXPECT_TRUE(fs::exists(dir / "data" / "account.save"));
 }
 
+// The random source differs from start to start unless --seed is given: the
+// filler bytes of the scrambled account of a fresh start come from it.
+TEST(Executable, EachStartIsRandomUnlessASeedIsGiven) {
+  auto start = [](const std::string& name, const std::string& seed) {
+    fs::path dir = outDir("seed-" + name);
+    fs::remove_all(dir / "data");
+    GameRun r = runGame("--headless --frames 2 --fixed-step 0.0166667 " + seed + " --data-dir '" +
+                        (dir / "data").string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dir / "data" / "account.save", std::ios::binary);
+    return std::make_pair(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), r.output);
+  };
+  const auto a = start("a", ""), b = start("b", ""), c = start("c", "--seed 7"), d = start("d", "--seed 7");
+  ASSERT_FALSE(a.first.empty());
+  EXPECT_NE(a.first, b.first) << "two starts drew the same numbers";
+  EXPECT_EQ(c.first, d.first) << "the same seed played differently";
+  EXPECT_NE(c.second.find("random seed 7"), std::string::npos) << c.second;
+}
+
 TEST(Executable, WithoutADisplayItSaysSoAndRunsHeadless) {
   fs::path dir = outDir("no-display");
   GameRun r = runGame("--frames 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +
