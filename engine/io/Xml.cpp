@@ -9,10 +9,15 @@ std::string_view stripBom(std::string_view text) {
   return text;
 }
 
+namespace {
+// A text of blanks only, alone in its element, is kept as it was written.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+}  // namespace
+
 bool parseXml(pugi::xml_document& doc, std::string_view text, std::string* error) {
   text = stripBom(text);
   pugi::xml_parse_result r =
-      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+      doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
   if (!r) {
     if (error) *error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
     return false;

@@ -103,6 +103,18 @@ TEST(Executable, EachStartIsRandomUnlessASeedIsGiven) {
   EXPECT_NE(c.second.find("random seed 7"), std::string::npos) << c.second;
 }
 
+// A folder where the save file belongs once stopped the game with an uncaught
+// exception: it is set aside and the game starts on a fresh account.
+TEST(Executable, AFolderInPlaceOfTheSaveFileIsSetAside) {
+  fs::path dir = outDir("save-folder");
+  fs::create_directories(dir / "data" / "account.save" / "inside");
+  GameRun r = runGame("--headless --frames 3 --fixed-step 0.0166667 --data-dir '" + (dir / "data").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("account.save cannot be read; kept as account.save.bad"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::is_directory(dir / "data" / "account.save.bad" / "inside"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "account.save"));
+}
+
 TEST(Executable, WithoutADisplayItSaysSoAndRunsHeadless) {
   fs::path dir = outDir("no-display");
   GameRun r = runGame("--frames 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +

@@ -171,6 +171,7 @@ TEST_F(StoreTest, RoundTripsPlainAndScrambled) {
       // A carriage return was written raw and read back as a line feed.
       {"carriage returns", "a\rb\r\nc\r", "a\rb\r\nc\r"},
       {"only a carriage return", "\r", "\r"},
+      {"only blanks", " \t ", " \t "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
