@@ -2,6 +2,7 @@
 // How each kind of setting is read from and written to a scene file.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -81,7 +82,10 @@ struct ValueTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_
     } else {
       const double d = j.get<double>();
       if (std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max())) {
-        err = "expected a number of at most " + std::to_string(std::numeric_limits<N>::max()) + " in size";
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", -static_cast<double>(std::numeric_limits<N>::max()),
+                      static_cast<double>(std::numeric_limits<N>::max()));
+        err = std::string("expected a number from ") + range;
         return false;
       }
       v = static_cast<N>(d);

@@ -64,7 +64,7 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
       {"negative into unsigned", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "level": -1}]}]})",
        "/objects/0/components/0/level: expected a whole number from 0 to 255", 1},
       {"float too large", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "speed": 1e300}]}]})",
-       "/objects/0/components/0/speed: expected a number of at most", 1},
+       "/objects/0/components/0/speed: expected a number from -3.40282e+38 to 3.40282e+38", 1},
       {"vector too large", R"({"objects": [{"name": "a", "position": [1, 1e300, 0]}]})",
        "/objects/0/position: expected a vector [x, y, z] (item 1 is out of range)", 1},
       {"layer too large", R"({"objects": [{"name": "a", "layer": 1e30}]})", "/objects/0/layer: expected a whole number from",
