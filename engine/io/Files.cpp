@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,9 +69,16 @@ bool writeAndSync(const std::filesystem::path& path, std::string_view bytes, boo
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
   // A descriptor rather than a stream: a folder or a read error is a plain
   // failure here, never an exception from deep inside a stream buffer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe in the file's place cannot hold the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     setError(error, errnoText("cannot open", path));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    setError(error, "cannot read " + path.string() + ": " + (S_ISDIR(st.st_mode) ? "a folder" : "not a file"));
+    ::close(fd);
     return std::nullopt;
   }
   std::string bytes;
