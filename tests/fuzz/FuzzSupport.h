@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,19 +16,23 @@ inline std::string_view text(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A data folder of this process under the temporary folder, made once.
+// A data folder of this process under the temporary folder, made once and
+// removed when the process ends.
 inline const std::filesystem::path& scratch() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("storygame-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    engine::io::setDataDir(d);
-    std::atexit([] {
+  struct Folder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("storygame-fuzz-" + std::to_string(::getpid()));
+    Folder() {
+      std::filesystem::create_directories(dir);
+      engine::io::setDataDir(dir);
+    }
+    ~Folder() {
       std::error_code ec;
-      std::filesystem::remove_all(scratch(), ec);
-    });
-    return d;
-  }();
-  return dir;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.dir;
 }
 
 inline void quiet() { engine::log::setQuiet(true); }

@@ -5,6 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
+  fuzz::scratch();
   const std::string_view bytes = fuzz::text(data, size);
   for (bool scrambled : {true, false}) {
     auto record = game::XMLStoreClass::Deserialize<game::RecordAccount>(bytes, scrambled);

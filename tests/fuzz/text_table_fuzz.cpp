@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
+  fuzz::scratch();
   auto table = game::XMLStoreClass::Deserialize<game::RecordLocalization::Table>(fuzz::text(data, size), false);
   if (!table) return 0;
   const auto merged = game::RecordLocalization::Merge(game::RecordLocalization::BuiltIn(), *table);
