@@ -89,7 +89,11 @@ int main(int argc, char** argv) {
   engine::Content content(engine::Content::defaultRoots());
   if (!opt.contentDirs.empty()) content.setRoots({opt.contentDirs.begin(), opt.contentDirs.end()});
   engine::World world(std::move(content));
-  if (opt.seed) world.random().seed(*opt.seed);
+  // Every start plays differently unless a seed is given (tests and play-throughs give one).
+  const uint32_t seed = opt.seed ? *opt.seed : engine::Random::clockSeed();
+  world.random().seed(seed);
+  engine::Random::global().seed(seed);
+  engine::log::info("random seed " + std::to_string(seed));
 
   // Input first, so that its frame hook is in place before anything else.
   engine::Input& input = world.service<engine::Input>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -161,7 +162,28 @@ struct Ray {
   Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
-// Rounds halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
-inline int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+// The whole number nearest to v within int's range (NaN gives 0): a
+// conversion of a value out of range would be undefined.
+inline int clampToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+// a + b and a - b, held at int's ends instead of overflowing.
+inline int saturatingAdd(int a, int b) {
+  int out;
+  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  return out;
+}
+inline int saturatingSub(int a, int b) {
+  int out;
+  if (__builtin_sub_overflow(a, b, &out)) return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  return out;
+}
+
+// Rounds halves to the even neighbour (2.5 gives 2, 3.5 gives 4), held within int's range.
+inline int roundHalfEven(double v) { return clampToInt(std::nearbyint(v)); }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
+
 namespace engine {
 
 float Random::range(float a, float b) {
@@ -14,6 +16,14 @@ int Random::rangeInt(int a, int b) {
   if (b <= a) return a;
   std::uniform_int_distribution<int> d(a, b - 1);
   return d(gen_);
+}
+
+uint32_t Random::clockSeed() {
+  const auto ticks = static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  std::seed_seq mix{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32), std::random_device{}()};
+  uint32_t seed = 0;
+  mix.generate(&seed, &seed + 1);
+  return seed;
 }
 
 Random& Random::global() {

@@ -1,5 +1,6 @@
 #pragma once
-// A seeded random source; tests fix the seed so runs repeat.
+// A seeded random source. A new one always starts from the same seed, so tests
+// repeat; the executable seeds its sources from the clock unless told a seed.
 #include <cstdint>
 #include <random>
 
@@ -21,6 +22,8 @@ class Random {
 
   // The process-wide source (seed it with --seed or in tests).
   static Random& global();
+  // A seed that differs from start to start: the clock's finest count, mixed.
+  static uint32_t clockSeed();
 
  private:
   std::mt19937 gen_;

@@ -12,6 +12,7 @@
 // A template file holds one object: {"object": {...}}. Object references in
 // settings name an "id" or a path of the same file, else an active object of
 // the world by name. Errors name the file and the JSON pointer of the value.
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <set>
@@ -95,7 +96,7 @@ class SceneBuilder : public ReadContext {
   }
 
   void deferObject(const Json& ref, std::string pointer, std::function<void(Object*)> assign) override {
-    fixups_.push_back({ref, std::move(pointer), currentLabel_, currentScope_, std::move(assign)});
+    fixups_.push_back({ref, std::move(pointer), currentLabel_, currentScope_, currentSlot_, std::move(assign)});
   }
 
  private:
@@ -104,6 +105,9 @@ class SceneBuilder : public ReadContext {
     std::string pointer;
     std::string label;
     Scope* scope;
+    // The setting the reference is written into: a later read of the same
+    // setting replaces the storage the earlier fix-ups point into.
+    std::pair<const Component*, const SettingDesc*> slot;
     std::function<void(Object*)> assign;
   };
 
@@ -172,8 +176,10 @@ class SceneBuilder : public ReadContext {
       else error(ptr + "/tag", "expected a text");
     }
     if (j.contains("layer")) {
-      if (j["layer"].is_number_integer()) o->setLayer(j["layer"].get<int>());
-      else error(ptr + "/layer", "expected a whole number");
+      int layer = 0;
+      std::string err;
+      if (ValueTraits<int>::read(layer, j["layer"], *this, ptr + "/layer", err)) o->setLayer(layer);
+      else error(ptr + "/layer", err);
     }
     if (j.contains("active")) {
       if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
@@ -210,8 +216,23 @@ class SceneBuilder : public ReadContext {
         error(sp, "unknown setting \"" + key + "\" of " + info.name());
         continue;
       }
+      // A setting read again (a placed template's components, then its
+      // overrides) replaces the storage the earlier read's references point
+      // into; a refused value leaves the setting as it was, and the references
+      // read into the discarded value must not be written later.
+      const std::pair<const Component*, const SettingDesc*> slot{c, d};
+      currentSlot_ = slot;
+      const size_t before = fixups_.size();
       std::string err;
-      if (!d->read(*c, *it, *this, sp, err)) error(sp, err);
+      const bool ok = d->read(*c, *it, *this, sp, err);
+      auto fresh = fixups_.begin() + static_cast<std::ptrdiff_t>(before);
+      if (ok) {
+        fixups_.erase(std::remove_if(fixups_.begin(), fresh, [&](const Fixup& f) { return f.slot == slot; }), fresh);
+      } else {
+        fixups_.erase(fresh, fixups_.end());
+        error(sp, err);
+      }
+      currentSlot_ = {};
     }
   }
 
@@ -361,6 +382,7 @@ class SceneBuilder : public ReadContext {
   std::deque<Scope> scopes_;
   Scope* currentScope_ = nullptr;
   std::vector<Fixup> fixups_;
+  std::pair<const Component*, const SettingDesc*> currentSlot_{};
   int depth_ = 0;
 };
 

@@ -1,5 +1,9 @@
 #pragma once
 // How each kind of setting is read from and written to a scene file.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -17,8 +21,12 @@ inline bool readFloats(const Json& j, float* out, size_t min, size_t max, std::s
         err = std::string("expected ") + what;
         return false;
       }
+      if (std::fabs(j[i].get<double>()) > static_cast<double>(std::numeric_limits<float>::max())) {
+        err = std::string("expected ") + what + " (item " + std::to_string(i) + " is out of range)";
+        return false;
+      }
     }
-    for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
+    for (size_t i = 0; i < j.size(); ++i) out[i] = static_cast<float>(j[i].get<double>());
     return true;
   }
   err = std::string("expected ") + what;
@@ -36,20 +44,53 @@ struct ValueTraits<bool> {
   static Json write(const bool& v, WriteContext&) { return v; }
 };
 
+// Numbers outside the setting's type are refused (the setting keeps its value):
+// a conversion would be undefined, and a clamped value is no designer's intent.
 template <class N>
 struct ValueTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
   static bool read(N& v, const Json& j, ReadContext&, const std::string&, std::string& err) {
     if (!j.is_number()) { err = "expected a number"; return false; }
     if constexpr (std::is_integral_v<N>) {
-      if (!j.is_number_integer()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) { err = "expected a whole number"; return false; }
-        v = static_cast<N>(d);
+      using Limits = std::numeric_limits<N>;
+      auto outOfRange = [&] {
+        err = "expected a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max());
+        return false;
+      };
+      if (j.is_number_unsigned()) {
+        const auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(Limits::max())) return outOfRange();
+        v = static_cast<N>(u);
         return true;
       }
+      if (j.is_number_integer()) {
+        const auto i = j.get<int64_t>();
+        if (i < 0 && !std::is_signed_v<N>) return outOfRange();
+        if constexpr (std::is_signed_v<N>) {
+          if (i < static_cast<int64_t>(Limits::min()) || i > static_cast<int64_t>(Limits::max())) return outOfRange();
+        } else if (static_cast<uint64_t>(i) > static_cast<uint64_t>(Limits::max())) {
+          return outOfRange();
+        }
+        v = static_cast<N>(i);
+        return true;
+      }
+      const double d = j.get<double>();
+      if (d != std::trunc(d)) { err = "expected a whole number"; return false; }
+      // Both bounds as doubles: min() is exact, max() + 1 is a power of two.
+      if (d < static_cast<double>(Limits::min()) || d >= std::ldexp(1.0, Limits::digits)) return outOfRange();
+      v = static_cast<N>(d);
+      return true;
+    } else {
+      const double d = j.get<double>();
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<N>::max())) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", -static_cast<double>(std::numeric_limits<N>::max()),
+                      static_cast<double>(std::numeric_limits<N>::max()));
+        err = std::string("expected a number from ") + range;
+        return false;
+      }
+      v = static_cast<N>(d);
+      return true;
     }
-    v = j.get<N>();
-    return true;
   }
   static Json write(const N& v, WriteContext&) { return v; }
 };
@@ -75,8 +116,11 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       return false;
     }
     if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<long long>());
-      return true;
+      // Only a member's number: any other value is no member of the enumeration.
+      for (const auto& [n, e] : names)
+        if (static_cast<long long>(e) == j.get<long long>()) { v = e; return true; }
+      err = "no member numbered " + j.dump();
+      return false;
     }
     err = "expected a member name";
     return false;

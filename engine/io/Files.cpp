@@ -1,13 +1,16 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine::io {
 
@@ -63,12 +66,75 @@ bool writeAndSync(const std::filesystem::path& path, std::string_view bytes, boo
 
 }  // namespace
 
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error) {
+  // A descriptor rather than a stream: a folder or a read error is a plain
+  // failure here, never an exception from deep inside a stream buffer.
+  // Non-blocking, so that a pipe in the file's place cannot hold the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    setError(error, errnoText("cannot open", path));
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    setError(error, "cannot read " + path.string() + ": " + (S_ISDIR(st.st_mode) ? "a folder" : "not a file"));
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setError(error, errnoText("cannot read", path));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return bytes;
+}
+
+bool isUnreadable(const std::filesystem::path& path) {
+  std::error_code ec;
+  auto st = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::exists(st)) return false;
+  return !readFile(path).has_value();
+}
+
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, int keep, std::string* error) {
+  if (keep < 1) keep = 1;
+  const std::string base = path.filename().string() + ".bad";
+  const auto dir = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  // The kept copies: "<name>.bad" is the first, then "<name>.bad.2", ".3", ...
+  auto numberOf = [&base](const std::string& name) -> int {
+    if (name == base) return 1;
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + ".") != 0) return 0;
+    int n = 0;
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+      if (name[i] < '0' || name[i] > '9' || n > 100000000) return 0;
+      n = n * 10 + (name[i] - '0');
+    }
+    return n >= 2 ? n : 0;
+  };
+  std::vector<std::pair<int, std::filesystem::path>> kept;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (int n = numberOf(e.path().filename().string())) kept.emplace_back(n, e.path());
+  std::sort(kept.begin(), kept.end());
+  const int next = kept.empty() ? 1 : kept.back().first + 1;
+  const auto target = dir / (next == 1 ? base : base + "." + std::to_string(next));
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    setError(error, errnoText("cannot move aside", path));
+    return std::nullopt;
+  }
+  // The oldest go once more than `keep` are kept.
+  kept.emplace_back(next, target);
+  for (size_t i = 0; i + static_cast<size_t>(keep) < kept.size(); ++i) std::filesystem::remove_all(kept[i].second, ec);
+  return target;
 }
 
 bool writeFile(const std::filesystem::path& path, std::string_view bytes, std::string* error) {

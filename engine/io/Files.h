@@ -8,8 +8,19 @@
 
 namespace engine::io {
 
-// The whole file as bytes; nullopt when it is missing or cannot be read.
-std::optional<std::string> readFile(const std::filesystem::path& path);
+// The whole file as bytes; nullopt when it is missing or cannot be read (a
+// folder, no permission), with a description in `error` when given.
+std::optional<std::string> readFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// True when something stands at `path` but cannot be read as a file.
+bool isUnreadable(const std::filesystem::path& path);
+
+// Moves what stands at `path` (a file or a folder) aside beside it, as
+// "<name>.bad" the first time and "<name>.bad.2", "<name>.bad.3", ... after,
+// so that no copy kept before is overwritten; of these at most `keep` stay,
+// the oldest removed first. The new name, or nullopt (with `error`) when the
+// move failed and everything is as it was.
+std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, int keep, std::string* error = nullptr);
 
 // Creates or replaces the file with `bytes`. On failure returns false and,
 // when `error` is given, a description there.

@@ -14,7 +14,8 @@ namespace engine::io {
 bool parseXml(pugi::xml_document& doc, std::string_view text, std::string* error = nullptr);
 
 // The document as text: the declaration it holds, two-space indentation, "\n"
-// line ends, no byte-order mark.
+// line ends, no byte-order mark. A carriage return in a value is written as
+// "&#13;", so that it reads back as itself.
 std::string writeXml(const pugi::xml_document& doc);
 
 // Adds `<?xml version="1.0" encoding="..."?>` as the document's first node.

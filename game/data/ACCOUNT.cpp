@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/io/Files.h"
 #include "engine/net/NetSettings.h"
 
@@ -37,18 +38,19 @@ void ACCOUNT::load() {
       if (auto rec = Deserialize<RecordAccount>(*bytes, true)) {
         record = std::move(*rec);
         fileExist = true;
+        clampResults();
       }
     }
     if (!fileExist) {
-      // Keep what was there for a look later; never write over it.
-      const auto bad = filePath(kBadFileName);
-      std::filesystem::rename(path, bad, ec);
-      if (ec)
-        engine::log::error(std::string(kFileName) + " cannot be read and cannot be kept as " + kBadFileName + " (" +
-                           ec.message() + "); starting a fresh account");
-      else
-        engine::log::warning(std::string(kFileName) + " cannot be read; kept as " + kBadFileName +
+      // Keep what was there for a look later; never write over it, nor over
+      // a copy kept from an earlier start.
+      std::string why;
+      if (auto kept = engine::io::setAside(path, kKeptBadFiles, &why))
+        engine::log::warning(std::string(kFileName) + " cannot be read; kept as " + kept->filename().string() +
                              ", starting a fresh account");
+      else
+        engine::log::error(std::string(kFileName) + " cannot be read and cannot be kept aside (" + why +
+                           "); starting a fresh account");
     }
   }
   if (!fileExist) {
@@ -57,6 +59,17 @@ void ACCOUNT::load() {
     if (!present || !std::filesystem::exists(path, ec)) trySave();
   }
   if (record.language != Language::Unknown) DataHooks::language = record.language;
+}
+
+void ACCOUNT::clampResults() {
+  if (!record.results) return;
+  for (auto& r : *record.results) {
+    if (r.stars > kMaxStars) {
+      engine::log::warning(std::string(kFileName) + ": " + r.scene_id.value_or("(no level)") + " holds " +
+                           std::to_string(r.stars) + " stars; counted as " + std::to_string(kMaxStars));
+      r.stars = kMaxStars;
+    }
+  }
 }
 
 void ACCOUNT::create() {
@@ -96,7 +109,7 @@ RecordResult* ACCOUNT::getRecordResult(const std::string& sceneID) {
 void ACCOUNT::addResults(const std::string& scene_id, int stars) {
   if (RecordResult* r = getRecordResult(scene_id)) {
     r->stars = std::max(r->stars, stars);
-    r->fails_inrow = stars <= 0 ? r->fails_inrow + 1 : 0;
+    r->fails_inrow = stars <= 0 ? engine::saturatingAdd(r->fails_inrow, 1) : 0;
     return;
   }
   RecordResult r;
@@ -116,9 +129,10 @@ int ACCOUNT::getStars(const std::string& arena_id) const {
 }
 
 int ACCOUNT::getStars() const {
+  // A tampered file may hold any number of stars: the sum saturates.
   int total = 0;
   if (record.results)
-    for (const auto& r : *record.results) total += std::max(0, r.stars);
+    for (const auto& r : *record.results) total = engine::saturatingAdd(total, std::max(0, r.stars));
   return total;
 }
 
@@ -162,14 +176,17 @@ std::optional<RecordResult> ACCOUNT::GetResults(const std::string& scene_id) {
 
 int ACCOUNT::GetLevel() { return instance().getLevel(); }
 int ACCOUNT::GetScore() { return instance().record.score; }
-void ACCOUNT::AddScore(int amount) { instance().record.score += amount; }
+void ACCOUNT::AddScore(int amount) {
+  int& score = instance().record.score;
+  score = engine::saturatingAdd(score, amount);
+}
 Money ACCOUNT::GetMoney() { return instance().record.money; }
 
 void ACCOUNT::DecMoney(const Money& amount) {
   ACCOUNT& a = instance();
-  a.record.money.ingame -= amount.ingame;
-  a.record.money.real -= amount.real;
-  a.record.money.special -= amount.special;
+  a.record.money.ingame = engine::saturatingSub(a.record.money.ingame, amount.ingame);
+  a.record.money.real = engine::saturatingSub(a.record.money.real, amount.real);
+  a.record.money.special = engine::saturatingSub(a.record.money.special, amount.special);
   a.trySave();
   if (DataHooks::sendToRoot) DataHooks::sendToRoot(MESSAGE_CHANGED);
 }

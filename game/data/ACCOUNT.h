@@ -6,7 +6,8 @@
 //
 // A save that fails is logged and the account stays in memory; the next save
 // writes it again. A stored file that cannot be read is kept as
-// "account.save.bad" before a fresh account replaces it.
+// aside ("account.save.bad", then "account.save.bad.2", ...; the last five)
+// before a fresh account replaces it.
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -26,6 +27,8 @@ class ACCOUNT : public XMLStoreClass {
   static constexpr int build = 51;
   static constexpr const char* kFileName = "account.save";
   static constexpr const char* kBadFileName = "account.save.bad";
+  // The most stars a level gives; a stored result above it is counted as this.
+  static constexpr int kMaxStars = 3;
 
   // The content server's address (a setting) followed by "/data-apps/".
   static std::string ResourcesURL();
@@ -88,6 +91,8 @@ class ACCOUNT : public XMLStoreClass {
   // Instance operations behind the entry points.
   void load();
   void create();
+  // Results of a tampered file above kMaxStars are logged and held at it.
+  void clampResults();
   void save();
   RecordResult* getRecordResult(const std::string& sceneID);
   void addResults(const std::string& scene_id, int stars);

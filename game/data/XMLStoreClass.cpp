@@ -105,6 +105,18 @@ std::optional<std::string> XMLStoreClass::readStored(const std::string& fileName
   return engine::io::readFile(filePath(fileName));
 }
 
+std::optional<std::string> XMLStoreClass::readStoredOrSetAside(const std::string& fileName) {
+  const auto path = filePath(fileName);
+  std::string why;
+  auto bytes = engine::io::readFile(path, &why);
+  if (bytes || !engine::io::isUnreadable(path)) return bytes;
+  if (auto kept = engine::io::setAside(path, kKeptBadFiles))
+    engine::log::error(fileName + " cannot be read (" + why + "); kept as " + kept->filename().string());
+  else
+    engine::log::error(fileName + " cannot be read (" + why + ") and cannot be moved aside");
+  return std::nullopt;
+}
+
 std::optional<std::string> XMLStoreClass::readResourceText(const std::string& fileName) {
   const std::string base = resourceName(fileName);
   engine::World* world = engine::World::current();

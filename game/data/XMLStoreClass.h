@@ -56,10 +56,14 @@ class XMLStoreClass {
                 [&] { return std::string(engine::io::kUtf8Bom) + EncodeString(xml::toXmlText(*record, "utf-16")); });
   }
 
+  // Unreadable stored files kept aside ("NAME.bad", "NAME.bad.2", ...), the oldest dropped.
+  static constexpr int kKeptBadFiles = 5;
+
   // The record in the file; nothing on any failure (missing, unreadable, not XML, another type).
+  // Something that stands in the file's place and cannot be read (a folder) is logged and set aside.
   template <class T>
   static std::optional<T> LoadFromXml(const std::string& fileName) {
-    auto bytes = readStored(fileName);
+    auto bytes = readStoredOrSetAside(fileName);
     if (!bytes) return std::nullopt;
     return Deserialize<T>(*bytes, false);
   }
@@ -67,7 +71,7 @@ class XMLStoreClass {
   // The record in a scrambled file; nothing on any failure.
   template <class T>
   static std::optional<T> LoadFromEncrypted(const std::string& fileName) {
-    auto bytes = readStored(fileName);
+    auto bytes = readStoredOrSetAside(fileName);
     if (!bytes) return std::nullopt;
     return Deserialize<T>(*bytes, true);
   }
@@ -153,6 +157,8 @@ class XMLStoreClass {
   static void deleteFile(const std::string& fileName);
   static void writeStored(const std::string& fileName, const std::function<std::string()>& makeBytes);
   static std::optional<std::string> readStored(const std::string& fileName);
+  // readStored; a file that is there but cannot be read is logged and set aside.
+  static std::optional<std::string> readStoredOrSetAside(const std::string& fileName);
   static std::optional<std::string> readResourceText(const std::string& fileName);
   // Calls `done` once with the body, or with null after a logged failure.
   static void startDownload(const std::string& url, std::function<void(const std::string* body)> done);

@@ -84,6 +84,37 @@ TEST(Executable, HeadlessRunWritesTheLastFrameAndEveryKthFrame) {
   EXPECT_TRUE(fs::exists(dir / "data" / "account.save"));
 }
 
+// The random source differs from start to start unless --seed is given: the
+// filler bytes of the scrambled account of a fresh start come from it.
+TEST(Executable, EachStartIsRandomUnlessASeedIsGiven) {
+  auto start = [](const std::string& name, const std::string& seed) {
+    fs::path dir = outDir("seed-" + name);
+    fs::remove_all(dir / "data");
+    GameRun r = runGame("--headless --frames 2 --fixed-step 0.0166667 " + seed + " --data-dir '" +
+                        (dir / "data").string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dir / "data" / "account.save", std::ios::binary);
+    return std::make_pair(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), r.output);
+  };
+  const auto a = start("a", ""), b = start("b", ""), c = start("c", "--seed 7"), d = start("d", "--seed 7");
+  ASSERT_FALSE(a.first.empty());
+  EXPECT_NE(a.first, b.first) << "two starts drew the same numbers";
+  EXPECT_EQ(c.first, d.first) << "the same seed played differently";
+  EXPECT_NE(c.second.find("random seed 7"), std::string::npos) << c.second;
+}
+
+// A folder where the save file belongs once stopped the game with an uncaught
+// exception: it is set aside and the game starts on a fresh account.
+TEST(Executable, AFolderInPlaceOfTheSaveFileIsSetAside) {
+  fs::path dir = outDir("save-folder");
+  fs::create_directories(dir / "data" / "account.save" / "inside");
+  GameRun r = runGame("--headless --frames 3 --fixed-step 0.0166667 --data-dir '" + (dir / "data").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("account.save cannot be read; kept as account.save.bad"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::is_directory(dir / "data" / "account.save.bad" / "inside"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "data" / "account.save"));
+}
+
 TEST(Executable, WithoutADisplayItSaysSoAndRunsHeadless) {
   fs::path dir = outDir("no-display");
   GameRun r = runGame("--frames 2 --data-dir '" + (dir / "data").string() + "' --screenshot '" +

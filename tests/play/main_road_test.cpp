@@ -50,7 +50,7 @@ Road playRoad(const fs::path& data, const fs::path& shots, const std::string& sc
               const std::string& extra = "") {
   const std::string play = PLAY_CONTENT_DIR;
   Road road{{}, data, shots};
-  road.run = play::runGame("--headless --fixed-step 0.0166667 --seconds " + std::to_string(seconds) +
+  road.run = play::runGame("--headless --fixed-step 0.0166667 --seed 12345 --seconds " + std::to_string(seconds) +
                            " --content " + quoted(play) + " --content " + quoted(PROJECT_SOURCE_DIR "/content") +
                            " --content " + quoted(PROJECT_BINARY_DIR "/content") + " --data-dir " +
                            quoted(data.string()) + " --screenshot-scenes " + quoted(shots.string()) +
@@ -194,7 +194,7 @@ TEST(DemoWalk, PassesEveryScreenOfTheDefaultContentAndQuits) {
   testing_support::TempDir tmp;
   const fs::path shots = tmp.path() / "shots";
   const play::GameRun r = play::runGame(
-      "--headless --fixed-step 0.0166667 --seconds 60 --data-dir " + quoted((tmp.path() / "data").string()) +
+      "--headless --fixed-step 0.0166667 --seed 12345 --seconds 60 --data-dir " + quoted((tmp.path() / "data").string()) +
       " --screenshot-scenes " + quoted(shots.string()) + " --script " +
       quoted(PROJECT_SOURCE_DIR "/content/scripts/demo-walk.txt"));
   ASSERT_EQ(r.code, 0) << r.output;

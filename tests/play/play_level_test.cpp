@@ -19,7 +19,7 @@ using play::runGame;
 TEST(PlayLevel, OpenedByMessageWonByATapAndFollowedByTheNextLevel) {
   testing_support::TempDir data;
   const std::string content = PLAY_CONTENT_DIR;
-  play::GameRun r = runGame("--headless --fixed-step 0.0166667 --seconds 11 --content '" + content +
+  play::GameRun r = runGame("--headless --fixed-step 0.0166667 --seed 12345 --seconds 11 --content '" + content +
                   "' --content '" + std::string(PROJECT_SOURCE_DIR) + "/content' --scene play-start --data-dir '" + data.path().string() + "' --script '" + content +
                   "/play-level.txt'");
   ASSERT_EQ(r.code, 0) << r.output;

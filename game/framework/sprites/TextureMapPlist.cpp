@@ -1,5 +1,6 @@
 #include "game/framework/sprites/TextureMapPlist.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -17,7 +18,9 @@ using engine::io::PlistValue;
 namespace {
 
 // The numbers of a "{{x,y},{w,h}}" or "{x,y}" text, at most `count` of them.
-void readNumbers(const std::string& text, float* out, int count) {
+// A number beyond TextureMapItem::kMaxExtent (or not finite) is held at the
+// bound (0 when not a number) and `clamped` is set.
+void readNumbers(const std::string& text, float* out, int count, bool* clamped = nullptr) {
   std::string t = text;
   for (char& c : t)
     if (c == '{' || c == '}') c = ' ';
@@ -27,7 +30,13 @@ void readNumbers(const std::string& text, float* out, int count) {
     const char* s = part.c_str();
     char* end = nullptr;
     double v = std::strtod(s, &end);
-    out[i] = end != s ? static_cast<float>(v) : 0.0f;
+    if (end == s) v = 0;
+    const double bound = TextureMapItem::kMaxExtent;
+    if (!(std::fabs(v) <= bound)) {
+      v = std::isnan(v) ? 0.0 : std::copysign(bound, v);
+      if (clamped) *clamped = true;
+    }
+    out[i] = static_cast<float>(v);
   }
 }
 
@@ -60,28 +69,30 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-Rect TextureMapItem::parseRect(const std::string& text) {
+Rect TextureMapItem::parseRect(const std::string& text, bool* clamped) {
   float n[4] = {0, 0, 0, 0};
-  readNumbers(text, n, 4);
+  readNumbers(text, n, 4, clamped);
   return {n[0], n[1], n[2], n[3]};
 }
 
-Vec2 TextureMapItem::parsePair(const std::string& text) {
+Vec2 TextureMapItem::parsePair(const std::string& text, bool* clamped) {
   float n[2] = {0, 0};
-  readNumbers(text, n, 2);
+  readNumbers(text, n, 2, clamped);
   return {n[0], n[1]};
 }
 
-void TextureMapItem::init(const std::string& name, const PlistValue* hash) {
+bool TextureMapItem::init(const std::string& name, const PlistValue* hash) {
   picName = name;
-  if (!hash) return;
-  spriteColorRect = parseRect(stringOf(*hash, "spriteColorRect"));
-  spriteOffset = parsePair(stringOf(*hash, "spriteOffset"));
-  spriteSize = parsePair(stringOf(*hash, "spriteSize"));
-  spriteSourceSize = parsePair(stringOf(*hash, "spriteSourceSize"));
+  if (!hash) return true;
+  bool clamped = false;
+  spriteColorRect = parseRect(stringOf(*hash, "spriteColorRect"), &clamped);
+  spriteOffset = parsePair(stringOf(*hash, "spriteOffset"), &clamped);
+  spriteSize = parsePair(stringOf(*hash, "spriteSize"), &clamped);
+  spriteSourceSize = parsePair(stringOf(*hash, "spriteSourceSize"), &clamped);
   spriteTrimmed = boolOf(*hash, "spriteTrimmed");
-  textureRect = parseRect(stringOf(*hash, "textureRect"));
+  textureRect = parseRect(stringOf(*hash, "textureRect"), &clamped);
   textureRotated = boolOf(*hash, "textureRotated");
+  return !clamped;
 }
 
 Vec2 TextureMapItem::GetTextureSize() const {
@@ -174,7 +185,10 @@ std::shared_ptr<TextureMapItem> TextureMapPlist::getItem(const std::string& item
   const PlistValue* entry = frames->find(itemName);
   if (!entry || !entry->isDict()) return nullptr;
   auto item = std::make_shared<TextureMapItem>();
-  item->init(itemName, entry);
+  if (!item->init(itemName, entry) && warnedItems_.insert(itemName).second)
+    engine::log::warning("TextureMapPlist: " + (sourcePath.empty() ? plistFileName : sourcePath) + ": " + itemName +
+                         " has a number beyond " + std::to_string(int(TextureMapItem::kMaxExtent)) +
+                         " pixels; held at it");
   return item;
 }
 

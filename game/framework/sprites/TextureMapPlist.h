@@ -3,6 +3,7 @@
 // description ("frames": picture name -> where it lies, how large it was before
 // its transparent borders were cut). Atlas pixels are world units.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,21 @@ class TextureMapItem {
   engine::Rect textureRect;        // in texture pixels, y from the top; w, h as it lies
   bool textureRotated = false;     // lies a quarter turn round in the texture
 
-  // Stores the name and, with a table, reads the seven keys (a missing key reads as zero/false).
-  void init(const std::string& picName, const engine::io::PlistValue* hash);
+  // No atlas is larger: a number beyond it is held at it (and NaN read as 0).
+  static constexpr float kMaxExtent = 65536;
+
+  // Stores the name and, with a table, reads the seven keys (a missing key
+  // reads as zero/false). False when a number had to be held at kMaxExtent.
+  bool init(const std::string& picName, const engine::io::PlistValue* hash);
   // The picture's size when upright: textureRect's (w, h), or (h, w) when rotated.
   engine::Vec2 GetTextureSize() const;
   std::string ToString() const;
 
   // "{{x,y},{w,h}}" and "{x,y}": braces become blanks, parts split at commas.
-  // Parts that are missing or are not numbers read as 0.
-  static engine::Rect parseRect(const std::string& text);
-  static engine::Vec2 parsePair(const std::string& text);
+  // Parts that are missing or are not numbers read as 0; `clamped` is set
+  // when a part was held at kMaxExtent.
+  static engine::Rect parseRect(const std::string& text, bool* clamped = nullptr);
+  static engine::Vec2 parsePair(const std::string& text, bool* clamped = nullptr);
 };
 
 // One atlas description.
@@ -70,6 +76,9 @@ class TextureMapPlist {
   // gives "x.plist"; a bare name is looked for as "atlases/NAME.plist" and
   // "fonts/NAME.plist". Empty when no such file exists.
   static std::string descriptionPath(engine::World& world, const std::string& name);
+
+ private:
+  mutable std::set<std::string> warnedItems_;  // pictures whose numbers were held, logged once each
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 namespace game {
 
 void GameGDRP::OnCreated() {
+  waited = 0;
   const int age = ACCOUNT::Age();
   engine::log::info(object().name() + " awake: Age=" + std::to_string(age));
   PUBLIC::language = Language::Russian;
@@ -23,10 +24,17 @@ void GameGDRP::OnCreated() {
 }
 
 void GameGDRP::OnFrame() {
-  if (!isReady && RecordLocalization::IsReady()) {
-    isReady = true;
-    HideOnLoading(false);
-  }
+  if (isReady) return;
+  waited += world().deltaTime();
+  const bool textsReady = RecordLocalization::IsReady();
+  if (!textsReady && waited < kMaxTextWait) return;
+  // A slow server does not hold the screen: past the wait it shows the texts
+  // it has; the download goes on and settles the table and its cache.
+  if (!textsReady)
+    engine::log::warning(object().name() + ": the texts are still loading after " + std::to_string(int(kMaxTextWait)) +
+                         " s; showing the built-in texts");
+  isReady = true;
+  HideOnLoading(false);
 }
 
 void GameGDRP::HideOnLoading(bool hide) {

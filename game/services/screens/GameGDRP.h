@@ -3,7 +3,8 @@
 // notice, the player's stored age with a button that opens the age picker,
 // and an OK button that leaves for the loading scene "start". Behind it the
 // interface texts load: the content stays hidden until they are ready, so
-// every text on it is already the downloaded one.
+// every text on it is already the downloaded one, but no longer than
+// kMaxTextWait; a slower download shows the built-in texts.
 //
 // A plain component: no message bus, freezing or pause counter. The scene
 // binds its canvas buttons to OnAgeButton and OnStart.
@@ -22,6 +23,8 @@ class MenuAge;
 class GameGDRP : public engine::Component {
  public:
   static constexpr const char* kNextScene = "start";
+  // The longest the content stays hidden for the text download, seconds.
+  static constexpr double kMaxTextWait = 3;
 
   // Settings.
   std::vector<engine::ObjectRef> showOnLoading;  // shown while the texts load (a loading indicator)
@@ -33,7 +36,8 @@ class GameGDRP : public engine::Component {
 
   // State.
   bool isOk = false;     // OK has been pressed and the next scene asked for
-  bool isReady = false;  // the texts are ready and the content is shown
+  bool isReady = false;  // the texts are ready (or the wait is over) and the content is shown
+  double waited = 0;     // seconds the content has been hidden
 
   void OnCreated() override;
   void OnFrame() override;

@@ -24,11 +24,17 @@ void MenuEnterCode::EnterCode(Action onSuccess, Action onCancel, std::optional<s
     menuEnter = gate;
   }
   MenuEnterCode* gate = menuEnter.get();
-  gate->Init(std::move(onSuccess), std::move(onCancel), std::move(title));
+  if (!gate->Init(std::move(onSuccess), std::move(onCancel), std::move(title))) return;
   gate->Activate();
 }
 
-void MenuEnterCode::Init(Action onCorrect, Action onCancel, std::optional<std::string> title) {
+bool MenuEnterCode::Init(Action onCorrect, Action onCancel, std::optional<std::string> title) {
+  // A tap on what lies behind the gate while it slides out (a card that opens
+  // the gate) must not take the answer back: what was decided runs.
+  if (answered) {
+    engine::log::info(object().name() + ": answered and on its way out; the new request is dropped");
+    return false;
+  }
   onCorrectAction = std::move(onCorrect);
   onCancelAction = std::move(onCancel);
   onKillAction = onCancelAction;
@@ -36,6 +42,7 @@ void MenuEnterCode::Init(Action onCorrect, Action onCancel, std::optional<std::s
   if (title) SetText(&object(), "txt-title", *title);
   // A gate used again asks a new sum, not the one an earlier visitor saw.
   if (setUp_) resetQuestion();
+  return true;
 }
 
 void MenuEnterCode::init() {
@@ -126,12 +133,35 @@ void MenuEnterCode::onOk() {
   engine::log::info(strEnter + " vs " + strAnswer);
   if (strEnter == strAnswer) {
     answered = true;
+    // Nothing behind the sliding gate takes a tap until the answer has gone through.
+    if (!holdsTouchLock_) {
+      TouchObject::Lock();
+      holdsTouchLock_ = true;
+    }
     onKillAction = onCorrectAction;
     Close();
     return;
   }
   playAudio(audioWrong);
   resetQuestion();
+}
+
+void MenuEnterCode::onKill() {
+  // Closed: a hidden gate opened again asks anew.
+  answered = false;
+  releaseTouchLock();
+}
+
+void MenuEnterCode::OnRemoved() {
+  // Removed on its way out (the scene went): the lock must not outlive it.
+  releaseTouchLock();
+  Menu::OnRemoved();
+}
+
+void MenuEnterCode::releaseTouchLock() {
+  if (!holdsTouchLock_) return;
+  holdsTouchLock_ = false;
+  TouchObject::UnLock();
 }
 
 void MenuEnterCode::onClose() {

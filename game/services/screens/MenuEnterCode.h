@@ -44,7 +44,8 @@ class MenuEnterCode : public Menu {
 
   // Opens the gate (made from the template when there is none) with a new question.
   static void EnterCode(Action onSuccess, Action onCancel, std::optional<std::string> title);
-  void Init(Action onCorrect, Action onCancel, std::optional<std::string> title);
+  // False (and nothing changes) while an answer or a close is on its way out.
+  bool Init(Action onCorrect, Action onCancel, std::optional<std::string> title);
 
   void init() override;
   void onClose() override;
@@ -61,8 +62,14 @@ class MenuEnterCode : public Menu {
   // Shows the entry padded with "-" to the answer's length.
   void outEnter(const std::string& str);
 
+ protected:
+  void onKill() override;
+  void OnRemoved() override;
+
  private:
-  bool setUp_ = false;  // init() has run
+  void releaseTouchLock();
+  bool setUp_ = false;            // init() has run
+  bool holdsTouchLock_ = false;   // taken by a right answer until the gate has closed
 };
 
 }  // namespace game

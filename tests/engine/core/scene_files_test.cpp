@@ -11,13 +11,17 @@ namespace coretest {
 struct Speedy : engine::Component {
   float speed = 1;
   int lives = 3;
+  unsigned char level = 1;
   engine::ObjectRef target;
+  std::vector<engine::ObjectRef> friends;
 };
 }  // namespace coretest
 ENGINE_COMPONENT_NAMED(coretest::Speedy, engine::Component, "Speedy") {
   t.setting("speed", &coretest::Speedy::speed);
   t.setting("lives", &coretest::Speedy::lives);
+  t.setting("level", &coretest::Speedy::level);
   t.setting("target", &coretest::Speedy::target);
+  t.setting("friends", &coretest::Speedy::friends);
 }
 
 namespace {
@@ -51,6 +55,20 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
       {"children not a list", R"({"objects": [{"name": "a", "children": 5}]})", "/objects/0/children: expected a list",
        1},
       {"no objects", R"({"things": []})", "expected \"objects\"", 0},
+      {"whole number too large", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "lives": 1e30}]}]})",
+       "/objects/0/components/0/lives: expected a whole number from -2147483648 to 2147483647", 1},
+      {"whole number past int", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "lives": 3e9}]}]})",
+       "/objects/0/components/0/lives: expected a whole number from", 1},
+      {"integer past int", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "lives": 3000000000}]}]})",
+       "/objects/0/components/0/lives: expected a whole number from", 1},
+      {"negative into unsigned", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "level": -1}]}]})",
+       "/objects/0/components/0/level: expected a whole number from 0 to 255", 1},
+      {"float too large", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "speed": 1e300}]}]})",
+       "/objects/0/components/0/speed: expected a number from -3.40282e+38 to 3.40282e+38", 1},
+      {"vector too large", R"({"objects": [{"name": "a", "position": [1, 1e300, 0]}]})",
+       "/objects/0/position: expected a vector [x, y, z] (item 1 is out of range)", 1},
+      {"layer too large", R"({"objects": [{"name": "a", "layer": 1e30}]})", "/objects/0/layer: expected a whole number from",
+       1},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,10 +83,49 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
 
 TEST(SceneFiles, GoodSettingsSurviveABadNeighbour) {
   TestWorld w;
-  w.load(R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "speed": "x", "lives": 9}]}]})");
+  w.load(R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "speed": "x", "lives": 9, "level": 1e30}]}]})");
   auto* s = w.find("a")->getComponent<coretest::Speedy>();
   EXPECT_FLOAT_EQ(s->speed, 1);
   EXPECT_EQ(s->lives, 9);
+  EXPECT_EQ(s->level, 1) << "a refused number changed the setting";
+}
+
+// A list of references read twice (a placed template's components, then its
+// overrides) or refused half-way: only the references of the value kept are
+// written, into the list the component holds (the sanitizer build sees a
+// write into a freed list otherwise).
+TEST(SceneFiles, ReferencesFollowTheListValueThatIsKept) {
+  struct Case {
+    const char* what;
+    const char* placed;  // the placed template's fields
+    std::vector<std::string> friends;
+  } cases[] = {
+      {"components then overrides",
+       R"("components": [{"type": "Speedy", "friends": ["x", "y", "z"]}],
+          "overrides": [{"type": "Speedy", "friends": ["y"]}])",
+       {"y"}},
+      {"overrides twice",
+       R"("overrides": [{"type": "Speedy", "friends": ["x", "y"]}, {"type": "Speedy", "friends": ["z", "x"]}])",
+       {"z", "x"}},
+      {"a refused list keeps the template's", R"("components": [{"type": "Speedy", "friends": ["y", 5]}])", {"x"}},
+      {"a refused override keeps the first",
+       R"("components": [{"type": "Speedy", "friends": ["z"]}],
+          "overrides": [{"type": "Speedy", "friends": ["x", {"call": 1}]}])",
+       {"z"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("templates/T.json", R"({"object": {"name": "T", "components": [{"type": "Speedy", "friends": ["x"]}]}})");
+    dir.write("scenes/s.json", std::string(R"({"objects": [{"name": "x"}, {"name": "y"}, {"name": "z"},
+        {"template": "T", "name": "placed", )") + c.placed + "}]}");
+    TestWorld w({dir.path()});
+    ASSERT_TRUE(w->loadScene("s"));
+    auto* s = w.find("placed")->getComponent<coretest::Speedy>();
+    std::vector<std::string> names;
+    for (auto& f : s->friends) names.push_back(f ? f->name() : "(none)");
+    EXPECT_EQ(names, c.friends);
+  }
 }
 
 TEST(SceneFiles, MissingSceneLogsTheNameAndChangesNothing) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,23 @@ TEST(IoFiles, WriteReadRemove) {
   EXPECT_TRUE(removeFile(p));
   EXPECT_FALSE(fs::exists(p));
   EXPECT_TRUE(removeFile(p));  // missing is no error
+}
+
+// What stands where a file belongs but is none: a plain failure with a reason,
+// never an exception or a wait (a pipe would block a plain open).
+TEST(IoFiles, AFolderOrAPipeIsAnUnreadableFile) {
+  testing_support::TempDir dir;
+  fs::create_directories(dir.path() / "folder");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  for (const char* name : {"folder", "pipe"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(readFile(dir.path() / name, &error));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_TRUE(isUnreadable(dir.path() / name));
+  }
+  EXPECT_FALSE(isUnreadable(dir.path() / "missing"));
+  EXPECT_FALSE(isUnreadable(dir.write("file", "x")));
 }
 
 TEST(IoFiles, WriteIntoMissingFolderFailsWithReason) {

@@ -156,18 +156,63 @@ TEST_F(AccountTest, StoredLanguageAppliesOnlyWhenKnown) {
   }
 }
 
-TEST_F(AccountTest, UnreadableFileIsKeptAsBadBeforeStartingFresh) {
-  for (const std::string& junk : {std::string("\xEF\xBB\xBF not base64 at all"), std::string("<RecordAccount/>"),
-                                 std::string()}) {
-    SCOPED_TRACE(junk);
+// Every unreadable file is kept under a name of its own (a later one never
+// overwrites an earlier, which may be the only copy of a player's progress);
+// a folder in its place is one more unreadable file. The last five stay.
+TEST_F(AccountTest, UnreadableFilesAreEachKeptAsideBeforeStartingFresh) {
+  const std::vector<std::string> junk = {"\xEF\xBB\xBF not base64 at all", "<RecordAccount/>", "", "four", "five",
+                                         "six"};
+  for (size_t i = 0; i < junk.size(); ++i) {
+    SCOPED_TRACE(i);
     ACCOUNT::Reset();
     logs.clear();
-    dir.write("account.save", junk);
+    dir.write("account.save", junk[i]);
     EXPECT_EQ(ACCOUNT::GetStars(), 0);
-    EXPECT_EQ(readFile(file("account.save.bad")), junk);
-    EXPECT_EQ(logs.count("account.save.bad"), 1);
+    const std::string kept = i == 0 ? "account.save.bad" : "account.save.bad." + std::to_string(i + 1);
+    EXPECT_EQ(readFile(file(kept)), junk[i]);
+    EXPECT_EQ(logs.count("kept as " + kept + ","), 1) << logs.all();
     EXPECT_EQ(storedAccount().age, -1);  // a fresh account replaced it
   }
+  EXPECT_FALSE(fs::exists(file("account.save.bad"))) << "the oldest of six is not dropped";
+  EXPECT_EQ(readFile(file("account.save.bad.2")), junk[1]);
+
+  // A folder where the file belongs: set aside too, and the game goes on with a fresh account.
+  ACCOUNT::Reset();
+  fs::remove(file("account.save"));
+  dir.write("account.save/inside", "x");
+  EXPECT_NO_THROW(ACCOUNT::AddResults("a", 2));
+  EXPECT_EQ(ACCOUNT::GetStars("a"), 2);
+  EXPECT_TRUE(fs::is_directory(file("account.save.bad.7")));
+  EXPECT_EQ(readFile(file("account.save.bad.7/inside")), "x");
+  ACCOUNT::Reset();
+  EXPECT_EQ(ACCOUNT::GetStars("a"), 2) << "the fresh account was not saved";
+}
+
+// A tampered file cannot make the sums overflow: stars above three count as
+// three (logged with the file), and the score and money stop at int's ends.
+TEST_F(AccountTest, TamperedNumbersAreHeldInRange) {
+  RecordAccount a;
+  a.results.emplace();
+  for (const char* id : {"a", "b", "c"}) {
+    RecordResult r;
+    r.scene_id = id;
+    r.stars = INT32_MAX;
+    r.fails_inrow = INT32_MAX;
+    a.results->push_back(r);
+  }
+  a.score = INT32_MAX;
+  a.money.ingame = INT32_MIN;
+  XMLStoreClass::SaveToEncrypted(&a, ACCOUNT::kFileName);
+  ACCOUNT::Reset();
+  EXPECT_EQ(ACCOUNT::GetStars(), 9);
+  EXPECT_EQ(ACCOUNT::GetStars("b"), 3);
+  EXPECT_TRUE(logs.contains("account.save: a holds 2147483647 stars; counted as 3")) << logs.all();
+  ACCOUNT::AddResults("a", 0);
+  EXPECT_EQ(ACCOUNT::GetFailsInRow("a"), INT32_MAX);
+  ACCOUNT::AddScore(5);
+  EXPECT_EQ(ACCOUNT::GetScore(), INT32_MAX);
+  ACCOUNT::DecMoney(Money{5, 0, 0});
+  EXPECT_EQ(ACCOUNT::GetMoney().ingame, INT32_MIN);
 }
 
 TEST_F(AccountTest, FailedSaveKeepsTheAccountAndRetries) {

@@ -168,6 +168,10 @@ TEST_F(StoreTest, RoundTripsPlainAndScrambled) {
       {"empty", "", ""},
       {"cyrillic", "привет!", std::string(6, '?') + "!"},
       {"mixed", "a€b😀c", "a?b?c"},
+      // A carriage return was written raw and read back as a line feed.
+      {"carriage returns", "a\rb\r\nc\r", "a\rb\r\nc\r"},
+      {"only a carriage return", "\r", "\r"},
+      {"only blanks", " \t ", " \t "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

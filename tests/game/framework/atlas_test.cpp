@@ -94,6 +94,7 @@ TEST_F(AtlasTest, ValueTextsParse) {
       {"{{1,2}}", {1, 2, 0, 0}},  // too few numbers: the rest read as 0
       {"garbage", {0, 0, 0, 0}},
       {"", {0, 0, 0, 0}},
+      {"{{1e30,-1e300},{nan,inf}}", {65536, -65536, 0, 65536}},  // held at the largest extent
   };
   for (const Case& c : cases) EXPECT_EQ(TextureMapItem::parseRect(c.text), c.rect) << c.text;
   EXPECT_EQ(TextureMapItem::parsePair("{-4.5,0}"), (Vec2{-4.5f, 0}));

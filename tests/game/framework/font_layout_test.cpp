@@ -144,4 +144,23 @@ TEST(FontNames, PicturesAreNamedByTheirUtf16CodeInAtLeastFourDigits) {
   EXPECT_EQ(FONT::getMatName(static_cast<FONT::FontType>(42)), "font-base");
 }
 
+// A tampered atlas with frames far beyond any texture: the numbers are held
+// at the largest extent (logged once each with the file) and the layout
+// stays within whole numbers.
+TEST_F(FontTest, HugeFramesAreHeldAndLogged) {
+  writeFont(pack.path(), "font-huge", {{65, 0, 0, 2000000000, 10}, {73, 0, 0, 10, 2000000000}});
+  game::ResourceManager::Refresh();
+  Object* t = FONT::getText(90, "font-huge", "font-huge", FONT::Align::CENTER, FONT::VAlign::TOP, 90, "AA\nA");
+  ASSERT_TRUE(t);
+  // Once for each atlas that reads the file (the measuring and the drawing one), not for every glyph.
+  const int logged = tw->logs().count("fonts/font-huge.plist: font-0065.png has a number beyond 65536 pixels; held at it");
+  EXPECT_GE(logged, 1) << tw->logs().all();
+  EXPECT_LE(logged, 2);
+  EXPECT_GE(tw->logs().count("font-0073.png has a number beyond"), 1);
+  for (const Vec3& p : childPositions(t)) {
+    EXPECT_LE(std::abs(p.x), 1e6f);
+    EXPECT_LE(std::abs(p.y), 1e6f);
+  }
+}
+
 }  // namespace

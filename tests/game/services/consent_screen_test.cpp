@@ -242,5 +242,65 @@ TEST_F(ConsentScreenTest, ASilentTextServerHoldsTheContentOnlyUntilTheTimeLimit)
   server.stop();
 }
 
+// A server slower than the wait: the content shows at three seconds with the
+// built-in texts and takes taps; the download goes on and settles the cache.
+TEST_F(ConsentScreenTest, ASlowTextServerHoldsTheContentThreeSecondsAtMost) {
+  testing_support::LoopbackServer server;
+  server.routes().Get(R"(/data-apps/.*)", [&server](const httplib::Request&, httplib::Response& res) {
+    server.stall(4);
+    res.set_content(
+        "<ArrayOfStringLocalized><StringLocalized><key>txt_your_age</key><en>AGE</en><ru>ЛЕТ</ru>"
+        "</StringLocalized></ArrayOfStringLocalized>",
+        "application/xml");
+  });
+  ASSERT_TRUE(server.start());
+  engine::net::NetSettings::global().setContentServer(server.url());
+  storeAge(9);
+  ASSERT_TRUE(open());
+
+  world->run(2.9);
+  EXPECT_FALSE(contentShown()) << "the content shows before the texts or the wait are over";
+  world->run(0.15);
+  ASSERT_TRUE(contentShown()) << "the screen still waits for the slow server";
+  EXPECT_FALSE(loadingShown());
+  EXPECT_FALSE(game::RecordLocalization::IsReady()) << "the server answered early; the wait was not tested";
+  EXPECT_EQ(ageLine(), "ВАШ ВОЗРАСТ: 9");
+  EXPECT_TRUE(world->logs().contains("showing the built-in texts"));
+
+  const auto start = std::chrono::steady_clock::now();
+  while (!game::RecordLocalization::IsReady() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    world->step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(game::RecordLocalization::IsReady());
+  EXPECT_EQ(game::RecordLocalization::getStringLoc("txt_your_age").ru, "ЛЕТ");
+  auto cache = game::XMLStoreClass::LoadFromXml<game::RecordLocalization::Table>(game::RecordLocalization::FileName());
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->front().ru, "ЛЕТ");
+
+  // A tap on OK, where it stands on a 1024 by 768 screen, leaves for "start".
+  auto& canvas = world->world().service<engine::CanvasSystem>();
+  canvas.pointer({722, 120}, true, false);
+  canvas.pointer({722, 120}, false, true);
+  EXPECT_FALSE(screen) << "the tap on OK was lost";
+  EXPECT_EQ(world->world().lastSceneName(), "start");
+  server.stop();
+}
+
+// A folder where the text cache belongs: logged and set aside, and the first
+// screen shows (it waited for ever once).
+TEST_F(ConsentScreenTest, AFolderInPlaceOfTheTextCacheLeavesTheScreenWorking) {
+  const auto cache = dir.path() / game::RecordLocalization::FileName();
+  std::filesystem::create_directories(cache / "inside");
+  storeAge(9);
+  ASSERT_TRUE(open());
+  world->step(2);
+  EXPECT_TRUE(contentShown());
+  EXPECT_TRUE(game::RecordLocalization::IsReady());
+  EXPECT_TRUE(world->logs().contains(game::RecordLocalization::FileName() + " cannot be read")) << world->logs().all();
+  EXPECT_TRUE(std::filesystem::is_directory(cache.string() + ".bad/inside"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cache)) << "the settled table was not cached";
+}
+
 }  // namespace
 }  // namespace services_test

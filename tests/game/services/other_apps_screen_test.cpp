@@ -5,6 +5,7 @@
 
 #include "engine/device/Platform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/data/LEVELS.h"
@@ -156,6 +157,30 @@ TEST_F(OtherAppsScreenTest, AStorePageOpensOnlyAfterTheRightSum) {
   EXPECT_EQ(opened, std::vector<std::string>{"https://store.test/6"});
   EXPECT_FALSE(screen->appURL);
   EXPECT_FALSE(screen->IsPaused());
+}
+
+// A tap on a card behind the gate while it slides out after the right sum:
+// the answered page still opens, and no second gate comes.
+TEST_F(OtherAppsScreenTest, ARightAnswerHoldsWhenACardIsTappedDuringTheSlideOut) {
+  serveSeven();
+  ASSERT_TRUE(open());
+  world->run(1.2);
+  tapCard(1);  // App 3
+  world->run(1.0);
+  answerGate();
+  world->run(0.2);
+  ASSERT_TRUE(MenuEnterCode::menuEnter) << "the gate closed too soon for the test";
+  // A finger on App 1's card, behind the sliding gate.
+  const engine::Vec2 at = engine::CameraView::mainOf(world->world()).worldToScreen(card(0)->position()).xy();
+  auto& input = world->world().service<engine::Input>();
+  input.fingerDown(0, at);
+  world->step();
+  input.fingerUp(0, at);
+  world->run(1.5);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://store.test/3"});
+  EXPECT_FALSE(MenuEnterCode::menuEnter) << "a second gate opened";
+  EXPECT_FALSE(screen->IsPaused());
+  EXPECT_EQ(game::TouchObject::lockCounter, 0) << "the gate kept the touch lock";
 }
 
 TEST_F(OtherAppsScreenTest, AStoreLinkThatIsNoWebPageIsNeverOpened) {

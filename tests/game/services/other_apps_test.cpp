@@ -131,6 +131,20 @@ TEST_F(OtherAppsStoreTest, OfflineTheBuiltInListIsUsedAndWrittenAsTheCopy) {
   EXPECT_EQ(logs.count("no content server is set"), 1) << logs.all();
 }
 
+// A folder where the device copy belongs, offline: logged and set aside, and
+// the list completes with the built-in one, written as the copy.
+TEST_F(OtherAppsStoreTest, AFolderInPlaceOfTheCopyIsSetAsideAndTheListCompletes) {
+  engine::net::NetSettings::global().reset();
+  fs::create_directories(data("other-apps.xml") / "inside");
+  makeWorldWithRoot();
+  Delivery d = load();
+  EXPECT_EQ(d.calls, 1);
+  EXPECT_EQ(d.apps.size(), 3u);
+  EXPECT_TRUE(logs.contains("other-apps.xml cannot be read")) << logs.all();
+  EXPECT_TRUE(fs::is_directory(data("other-apps.xml.bad") / "inside"));
+  EXPECT_TRUE(game::XMLStoreClass::LoadFromXml<RecordApps>("other-apps.xml"));
+}
+
 // What the server answers for the list, and what the load falls back to.
 TEST_F(OtherAppsStoreTest, AnUnreadableListFallsBackToTheCopyElseTheBuiltInList) {
   struct Case {
