@@ -51,6 +51,10 @@ class Component {
   bool created() const { return created_; }
 
   // Life cycle, called by the engine.
+  // A scene or template file has been built: every setting and reference of
+  // the file is in place and no component of it has had OnCreated yet. Loads
+  // what another component's OnCreated may already need (a renderer's material).
+  virtual void OnBuilt() {}
   virtual void OnCreated() {}
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}

@@ -41,4 +41,26 @@ class Handle {
   std::shared_ptr<LifeToken> token_;
 };
 
+// A callback that calls `method` on `obj` while it lives and does nothing once
+// it is gone: bindWeak(this, &Game::onTap) in place of a lambda holding a Handle.
+template <class T, class... Args>
+auto bindWeak(T* obj, void (T::*method)(Args...)) {
+  return [h = Handle<T>(obj), method](Args... args) {
+    if (T* t = h.get()) (t->*method)(args...);
+  };
+}
+
+// A piece's callback that hands the piece itself to the game, in place of the
+// id it reports (so the game need not search its pieces for it); nothing when
+// the game or the piece is gone:
+//   drag->onReleaseAction = bindPiece(this, &GamePuzzle::onItemRelease, drag);
+template <class T, class P, class Q>
+auto bindPiece(T* obj, void (T::*method)(P&), Q* piece) {
+  return [h = Handle<T>(obj), p = Handle<Q>(piece), method](auto&&...) {
+    T* t = h.get();
+    Q* q = p.get();
+    if (t && q) (t->*method)(*q);
+  };
+}
+
 }  // namespace engine

@@ -124,6 +124,12 @@ class Object {
     attach(std::move(c), typeid(T));
     return raw;
   }
+  // The object's first component of type T, or a new one when it has none.
+  template <class T>
+  T* getOrAddComponent() {
+    if (T* t = getComponent<T>()) return t;
+    return addComponent<T>();
+  }
   // By registered type name; nullptr (and a log line) for an unknown name.
   Component* addComponent(std::string_view typeName);
   // Removal is immediate: OnDisabled, OnRemoved, no further calls.

@@ -445,6 +445,12 @@ std::vector<Object*> World::build(const Json& doc, std::string_view label, Objec
   auto roots = b.buildDocument(doc, parent, asTemplate);
   b.resolve();
   --buildDepth_;
+  if (buildDepth_ == 0) {
+    std::vector<Component*> built;
+    for (Object* r : roots)
+      if (r) r->collect<Component>(built, true);
+    for (Component* c : built) c->OnBuilt();
+  }
   return roots;
 }
 

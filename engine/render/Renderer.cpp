@@ -23,6 +23,8 @@ struct Projector {
 };
 }  // namespace
 
+void MeshRenderer::OnBuilt() { OnCreated(); }
+
 void MeshRenderer::OnCreated() {
   if (!liveMaterial && !material.empty()) liveMaterial = world().service<Materials>().load(material.name);
 }

@@ -37,6 +37,7 @@ class MeshRenderer : public Renderer {
   MaterialRef material;                      // resource name, loaded at creation
   std::shared_ptr<Material> liveMaterial;    // the material in use (shared by copies)
 
+  void OnBuilt() override;  // loads the material, so the set-up of a game above can measure and fade
   void OnCreated() override;
   // The material as shared with other objects.
   Material* sharedMaterial() const { return liveMaterial.get(); }

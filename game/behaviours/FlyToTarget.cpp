@@ -28,8 +28,7 @@ Object* FlyToTarget::GoTo(Object* proto, Object* target, float dt, Action action
   copy->setLocalScale(proto->localScale());
   copy->setActive(true);
   // A copy of an object that was itself flying carries the flyer already.
-  auto* flyer = copy->getComponent<FlyToTarget>();
-  if (!flyer) flyer = copy->addComponent<FlyToTarget>();
+  auto* flyer = copy->getOrAddComponent<FlyToTarget>();
   flyer->goTo(target->position(), scaleTo, dt, std::move(action), param, engine::EaseType::linear, rotate);
   if (auto* layout = copy->getComponent<engine::LayoutElement>()) copy->removeComponent(layout);
   if (auto* rect = copy->getComponent<engine::CanvasRect>()) {

@@ -268,8 +268,7 @@ void ObjectMoveToGenerator::startMove() {
     const float x = -range.x * rnd.range(-1.0f, 1.0f);
     const float y = range.y * rnd.range(-1.0f, 1.0f);
     item->setLocalPosition({x, y, 0});
-    auto* mover = item->getComponent<ObjectMoveTo>();
-    if (!mover) mover = item->addComponent<ObjectMoveTo>();
+    auto* mover = item->getOrAddComponent<ObjectMoveTo>();
     mover->moveVector = moveVector;
     mover->scaleTo = scaleTo;
     mover->messageToStart = messageToStart;

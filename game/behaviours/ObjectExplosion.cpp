@@ -237,8 +237,7 @@ void ObjectExplosionChilds::generatePieces(Vec3 srcPos) {
     engine::Object* piece = h.get();
     if (!piece) continue;
     flying_.push_back(h);
-    auto* flight = piece->getComponent<ObjectFallSimple>();
-    if (!flight) flight = piece->addComponent<ObjectFallSimple>();
+    auto* flight = piece->getOrAddComponent<ObjectFallSimple>();
     if (spin == SpinType::ROTATE) flight->addTorque(spinSpeed());
     piece->setParent(top, true);
     Vec3 dir = piece->position() - srcPos;
@@ -347,8 +346,7 @@ void ObjectExplosionNew::generatePieces(Vec3 /*srcPos*/) {
     piece->setLocalPosition({});
     for (auto* t : piece->getComponents<TouchObject>())
       if (t != this) piece->removeComponent(t);
-    auto* flight = piece->getComponent<ObjectFallSimple>();
-    if (!flight) flight = piece->addComponent<ObjectFallSimple>();
+    auto* flight = piece->getOrAddComponent<ObjectFallSimple>();
     if (spin == SpinType::ROTATE) flight->addTorque(spinSpeed());
     piece->setParent(top, true);
     flight->addVelocity(launchVelocity({rnd.range(-1.0f, 1.0f), rnd.range(-1.0f, 1.0f), 0}));

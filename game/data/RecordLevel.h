@@ -27,6 +27,7 @@ struct RecordLevel {
   float timeGold = 0;    // at most this many whole seconds: 3 stars
   float timeSilver = 0;  // 2 stars
   float timeCooper = 0;  // 1 star; 0: the mini-game counts the stars itself
+  bool demo = false;     // a demo scene's own record (DemoLevel), no level of the table: never in the account
 
   // "[id=" + id + ", visual=" + visual + "]"
   std::string ToString() const { return "[id=" + id + ", visual=" + visual + "]"; }

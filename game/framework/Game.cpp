@@ -16,6 +16,7 @@
 #include "game/data/LEVELS.h"
 #include "game/data/RecordLocalization.h"
 #include "game/framework/Camera2D.h"
+#include "game/framework/DemoLevel.h"
 #include "game/framework/MenuStartEndGame.h"
 #include "game/framework/PUBLIC.h"
 #include "game/framework/SoundManager.h"
@@ -124,8 +125,14 @@ const RecordLevel* Game::defineRecordLevel() const {
 // ---- Creation -----------------------------------------------------------------
 
 void Game::OnCreated() {
-  // A level scene opened directly (not through the router) still binds its level.
+  // A level scene opened directly (not through the router) still binds its
+  // level; a demo scene binds the record it carries.
   if (!GetCurrLevel()) SetCurrLevel(defineRecordLevel());
+  if (!GetCurrLevel())
+    if (const DemoLevel* demo = DemoLevel::find(object())) {
+      const RecordLevel record = demo->record(world().lastSceneName());
+      SetCurrLevel(&record);
+    }
   if (const RecordLevel* level = GetCurrLevel()) {
     timeCopper = level->timeCooper;
     timeSilver = level->timeSilver;
@@ -191,6 +198,9 @@ void Game::PrepareGame() { prepareGameTime = now() + kPrepareDelay; }
 
 void Game::PrepareGameGo() {
   prepareGameTime = -1;
+  // Decided before the fade, whose end (Go) may come at once: with an intro
+  // its start button starts the level; without its template none can come.
+  introOpened_ = interfaceOn && world().templateExists("MENU-INTRO");
   engine::Handle<Game> self(this);
   PUBLIC::downDarkness([self] {
     if (Game* g = self.get()) g->Go();
@@ -234,7 +244,18 @@ void Game::Go() {
   unfreeze();
   SendMessage(onGoMessage);
   if (removed()) return;
-  if (!GetCurrLevel() || !interfaceOn) StartGame();
+  // With an intro menu open the level waits for its start button; starting
+  // here as well would start it twice.
+  if (!introOpened_) startOnce();
+}
+
+void Game::startOnce() {
+  if (startRequested_) {
+    engine::log::info("Game: " + object().name() + " has already started; a second start is ignored");
+    return;
+  }
+  startRequested_ = true;
+  StartGame();
 }
 
 void Game::StartGame() {
@@ -248,10 +269,14 @@ void Game::StartGame() {
 
 void Game::CatchMessage(const std::string& message) {
   if (message == MENU_MESSAGE_START) {
-    SendMessage(onStartMessage);
-    if (removed()) return;
-    SoundStartPlay();
-    StartGame();
+    if (startRequested_) {
+      engine::log::info("Game: " + object().name() + " has already started; the intro's start is ignored");
+    } else {
+      SendMessage(onStartMessage);
+      if (removed()) return;
+      SoundStartPlay();
+      startOnce();
+    }
   } else if (message == MENU_MESSAGE_NEXT) {
     playVideo = true;
     onKillMessage = MESSAGE_NEXT_GAME;
@@ -534,13 +559,23 @@ void Game::GameWin(int stars, const std::string& strRes) {
   GameWin(stars, static_cast<float>(elapsedTime()), std::optional<std::string>(strRes));
 }
 
+bool Game::claimEnding(const char* what) {
+  if (ended_) {
+    engine::log::info(std::string("Game: ") + object().name() + " has already ended; a later " + what + " changes nothing");
+    return false;
+  }
+  ended_ = true;
+  return true;
+}
+
 void Game::GameWin(int stars, float time, std::optional<std::string> strRes) {
+  if (!claimEnding("win")) return;
   started = false;
   if (const RecordLevel* level = GetCurrLevel()) {
     // Analytics first: the first-pass event looks at the stars the account holds before this result.
     const std::string id = level->id;
     Analytics::LevelComplete(id, stars, time);
-    ACCOUNT::AddResults(id, stars);
+    if (!level->demo) ACCOUNT::AddResults(id, stars);
   } else {
     engine::log::warning("Game: a win on " + object().name() + " with no current level records nothing");
   }
@@ -553,11 +588,12 @@ void Game::GameWin(int stars, float time, std::optional<std::string> strRes) {
 }
 
 void Game::GameFail() {
+  if (!claimEnding("fail")) return;
   started = false;
   if (const RecordLevel* level = GetCurrLevel()) {
     const std::string id = level->id;
     Analytics::LevelFailed(id);
-    ACCOUNT::AddResults(id, 0);
+    if (!level->demo) ACCOUNT::AddResults(id, 0);
   } else {
     engine::log::warning("Game: a fail on " + object().name() + " with no current level records nothing");
   }

@@ -156,6 +156,10 @@ class Game : public ObjBase {
   static void setAnimation(engine::Object* obj, const engine::ClipRef& clip, float speed);
 
   bool Finished() const { return finished; }
+  // The level runs: started, not stopped, no ending yet. Per-frame judging asks this.
+  bool IsRunning() const { return started && !finished && !ended_; }
+  // A win or a fail has run; every later one is ignored.
+  bool HasEnded() const { return ended_; }
   bool Ready() const { return ready; }
   bool IsPaused() const { return paused; }
   double GetPauseTime() const { return pauseTime; }
@@ -163,6 +167,8 @@ class Game : public ObjBase {
   // The current level; null when none. Kept as a copy.
   static const RecordLevel* GetCurrLevel();
   static void SetCurrLevel(const RecordLevel* level);
+  // The current level is a demo scene's record: nothing of it goes to the account.
+  static bool IsDemoLevel() { return GetCurrLevel() && GetCurrLevel()->demo; }
   static const RecordQuest* GetCurrQuest();
   static void SetCurrQuest(const RecordQuest* quest);
   static Game* GetPage() { return currGame.get(); }
@@ -180,7 +186,8 @@ class Game : public ObjBase {
   void StopGame();
   // The time win: stars and text from the elapsed time.
   void GameWin();
-  // The win itself; every other form ends here.
+  // The win itself; every other form ends here. The first ending of a level
+  // counts: once a win or fail has run, later ones change nothing (logged).
   void GameWin(int stars, float time, std::optional<std::string> strRes);
   // A win whose result text is the time `dt`.
   void GameWin(int stars, float dt);
@@ -205,6 +212,13 @@ class Game : public ObjBase {
   // Opens a level menu under this screen and hands it to levelMenuHook.
   void openLevelMenu(const LevelMenuContent& content);
   double now() const;
+  // False (logged) when an ending has already run; else marks it as run.
+  bool claimEnding(const char* what);
+  // StartGame for the intro's start or a screen without an intro, only once.
+  void startOnce();
+  bool ended_ = false;
+  bool startRequested_ = false;
+  bool introOpened_ = false;
   static std::optional<RecordLevel>& currLevelStore();
   static std::optional<RecordQuest>& currQuestStore();
 };

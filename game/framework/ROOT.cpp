@@ -147,7 +147,10 @@ void ROOT::openGame(const RecordLevel* level) {
 void ROOT::openGameNext() {
   const RecordLevel* current = currentLevel();
   if (!current) return;
-  if (const RecordLevel* next = LEVELS::GetNextLevel(current->id)) {
+  if (current->demo) {
+    // A demo belongs to no line: its "next" leads back to the index.
+    OpenIndex(GameType::MAIN);
+  } else if (const RecordLevel* next = LEVELS::GetNextLevel(current->id)) {
     openGame(next);
   } else if (LEVELS::GetGameType(current->id) != GameType::MAIN) {
     OpenIndex();

@@ -15,17 +15,18 @@
 
 namespace game {
 
-void ResetShellForTests() {
+void ResetShellForTests(ShellReset what) {
   engine::log::forgetWarningsOnce();
   TouchObject::ResetForTests();
   Game::ResetForTests();
   ObjBase::ResetForTests();
   ROOT::ResetForTests();
   PUBLIC::ResetForTests();
-  Analytics::ResetForTests();
   SoundManager::ResetForTests();
   AudioPlayer::ResetForTests();
   Camera2D::ResetForTests();
+  if (what == ShellReset::KeepPlayerData) return;
+  Analytics::ResetForTests();
   ACCOUNT::Reset();
   ACCOUNT::ageChanged = false;
   RecordLocalization::Reset();

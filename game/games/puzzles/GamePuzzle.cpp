@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -23,8 +24,6 @@ using engine::Vec3;
 
 namespace {
 
-float distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 std::string text(Vec2 v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.1f, %.1f)", v.x, v.y);
@@ -43,35 +42,21 @@ std::string text(engine::Color c) {
 
 void GamePuzzle::Simplify() { timeCopper = timeCopper * (1 + 0.5f * std::floor(simpleRate(2))); }
 
-void GamePuzzle::Init() {
-  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
-  const engine::Handle<GamePuzzle> self(this);
-  PicturePuzzle::whenPiecesReady(container_.get(), [self] {
-    if (GamePuzzle* g = self.get()) g->InitPuzzle();
-  });
-}
+void GamePuzzle::onPiecesReady(Object& /*container*/, const std::vector<Object*>& /*pieces*/) { InitPuzzle(); }
 
 void GamePuzzle::InitPuzzle() {
   Object* box = container_.get();
   if (!box) return;
-  const engine::Handle<GamePuzzle> self(this);
   const RecordLevel* level = GetCurrLevel();
   PicturePuzzle::correctParams(box, level ? level->id : std::string());
-  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
-    if (GamePuzzle* g = self.get()) g->OnTapFinish(id);
-  });
-  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), engine::bindWeak(this, &GamePuzzle::OnTapFinish));
 
   items.clear();
   itemsStartPos.clear();
   for (Object* piece : PicturePuzzle::sortedPieces(box)) {
     auto* drag = piece->addComponent<ObjectDrag>();
-    drag->onTouchActionExternId = [self](int64_t id) {
-      if (GamePuzzle* g = self.get()) g->onItemTouch(id);
-    };
-    drag->onReleaseAction = [self](int64_t id) {
-      if (GamePuzzle* g = self.get()) g->onItemRelease(id);
-    };
+    drag->onTouchActionExternId = engine::bindPiece(this, &GamePuzzle::onItemTouch, drag);
+    drag->onReleaseAction = engine::bindPiece(this, &GamePuzzle::onItemRelease, drag);
     if (!piece->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(piece);
       piece->addComponent<engine::BoxCollider>()->fitToBounds();
@@ -80,23 +65,25 @@ void GamePuzzle::InitPuzzle() {
     itemsStartPos.push_back(piece->localPosition());
     PicturePuzzle::addPuzzleBorder(piece, puzzleBorder.get());
   }
-  PicturePuzzle::bindRemixButton(*this, remixButtonName, [self] {
-    if (GamePuzzle* g = self.get()) g->restartGame();
-  });
-  if (!restoreItems()) remixItems();
+  PicturePuzzle::bindRemixButton(*this, remixButtonName, engine::bindWeak(this, &GamePuzzle::restartGame));
+  // Every start shuffles anew; the stored arrangement is written, never read back.
+  remixItems();
   // Set up here, where the pieces exist (a generator makes them after Init).
   if (ProgressBar* bar = progress.get())
     bar->Init(static_cast<int>(items.size()), static_cast<float>(ItemsOnPlaceCount()));
   checkFinish();
   for (int k = 0; k < static_cast<int>(items.size()); ++k) OnReleaseReactionIndex(k, false);
   if (TouchObject* read = buttonRead.get())
-    read->onTapActionExtern = [self] {
-      if (GamePuzzle* g = self.get()) g->OnRead();
-    };
+    read->onTapActionExtern = engine::bindWeak(this, &GamePuzzle::OnRead);
 }
 
 void GamePuzzle::StartGame() {
   Game::StartGame();
+  // A picture whole before the start (one piece) is judged now, at 0 s.
+  if (finish) {
+    GameWinPuzzle();
+    return;
+  }
   startHelper();
 }
 
@@ -112,44 +99,6 @@ std::vector<Object*> GamePuzzle::pieceObjects() const {
   for (const auto& h : items)
     if (ObjectDrag* d = h.get()) out.push_back(&d->object());
   return out;
-}
-
-int GamePuzzle::indexOf(int64_t id) const {
-  for (size_t i = 0; i < items.size(); ++i)
-    if (ObjectDrag* d = items[i].get(); d && d->instanceId() == id) return static_cast<int>(i);
-  return -1;
-}
-
-bool GamePuzzle::restoreItems() {
-  const auto saved = ACCOUNT::GetPuzzle();
-  const size_t n = items.size();
-  if (!saved || saved->empty() || n == 0) return false;
-  if (saved->size() != n) {
-    engine::log::info("GamePuzzle: the stored arrangement has " + std::to_string(saved->size()) +
-                      " pieces, this picture " + std::to_string(n) + "; shuffling anew");
-    return false;
-  }
-  std::vector<bool> seen(n, false);
-  bool solved = true;
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t home = (*saved)[i];
-    if (home < 0 || static_cast<size_t>(home) >= n || seen[home]) {
-      engine::log::warning("GamePuzzle: the stored arrangement is not an order of the pieces; shuffling anew");
-      return false;
-    }
-    seen[home] = true;
-    if (static_cast<size_t>(home) != i) solved = false;
-  }
-  if (solved) return false;
-  for (size_t i = 0; i < n; ++i) {
-    ObjectDrag* d = items[i].get();
-    if (!d) continue;
-    const Vec3 home = itemsStartPos[(*saved)[i]];
-    d->object().setLocalPosition(home);
-    d->setBasePosition(home);
-    PicturePuzzle::setColliders(&d->object(), true);
-  }
-  return true;
 }
 
 void GamePuzzle::remixItems() {
@@ -186,7 +135,7 @@ bool GamePuzzle::isSolved() { return ItemsOnPlaceCount() >= static_cast<int>(ite
 int GamePuzzle::ItemsOnPlaceCount() {
   int count = 0;
   for (size_t i = 0; i < items.size(); ++i)
-    if (ObjectDrag* d = items[i].get(); d && distance2D(d->getBasePosition(), itemsStartPos[i]) <= kHomeDistance)
+    if (ObjectDrag* d = items[i].get(); d && PicturePuzzle::distance2D(d->getBasePosition(), itemsStartPos[i]) <= kHomeDistance)
       ++count;
   return count;
 }
@@ -197,13 +146,14 @@ std::vector<int32_t> GamePuzzle::getSordIndexes() {
     int32_t slot = 0;
     if (ObjectDrag* d = h.get())
       for (size_t k = 0; k < itemsStartPos.size(); ++k)
-        if (distance2D(d->getBasePosition(), itemsStartPos[k]) < kHomeDistance) slot = static_cast<int32_t>(k);
+        if (PicturePuzzle::distance2D(d->getBasePosition(), itemsStartPos[k]) < kHomeDistance) slot = static_cast<int32_t>(k);
     out.push_back(slot);
   }
   return out;
 }
 
 void GamePuzzle::saveArrangement() {
+  if (IsDemoLevel()) return;
   ACCOUNT::SetPuzzle(getSordIndexes());
   ACCOUNT::Save();
 }
@@ -228,15 +178,12 @@ bool GamePuzzle::checkFinish() {
 }
 
 void GamePuzzle::GameWinPuzzle() {
+  // Judged only while the level runs: before the start StartGame judges it,
+  // after an ending nothing changes.
+  if (!IsRunning()) return;
   StopGame();
-  if (startTime >= 0) {
-    timePuzzle = static_cast<float>(elapsedTime());
-    starsPuzzle = currStars();
-  } else {
-    // Whole before the level started (a picture of one piece).
-    timePuzzle = 0;
-    starsPuzzle = GetCurrLevel() && timeCopper > 0 ? 3 : 0;
-  }
+  timePuzzle = static_cast<float>(elapsedTime());
+  starsPuzzle = currStars();
   if (TouchObject* read = buttonRead.get()) read->object().setActive(false);
   Object* button = buttonFinish.get();
   if (!button) {
@@ -250,34 +197,25 @@ void GamePuzzle::GameWinPuzzle() {
 
 void GamePuzzle::OnTapFinish(int64_t /*id*/) {
   PicturePuzzle::hideFinishButton(buttonFinish.get());
-  const engine::Handle<GamePuzzle> self(this);
   if (GetTotalInfoAudioLength() > 0)
-    ReadTheWords(0, [self] {
-      if (GamePuzzle* g = self.get()) g->Win();
-    });
+    ReadTheWords(0, engine::bindWeak(this, &GamePuzzle::Win));
   else
     Win();
 }
 
 void GamePuzzle::Win() {
-  // A re-shuffle after the finish may complete the picture again: the level is won once.
-  if (won_) return;
-  won_ = true;
   GameWin(starsPuzzle, timePuzzle);
 }
 
 // ---- Play -------------------------------------------------------------------------
 
-void GamePuzzle::onItemTouch(int64_t id) {
+void GamePuzzle::onItemTouch(ObjectDrag& drag) {
   if (currentItemId != 0) return;
-  const int k = indexOf(id);
-  if (k < 0) return;
-  ObjectDrag* drag = items[k].get();
   // A piece still gliding to its place cannot be taken: no drag would follow to release it.
-  if (drag->IsBack()) return;
-  currentItemId = id;
-  LockItems(id);
-  Object& piece = drag->object();
+  if (drag.IsBack()) return;
+  currentItemId = drag.instanceId();
+  LockItems(currentItemId);
+  Object& piece = drag.object();
   Vec3 p = piece.position();
   p.z -= kLift;
   piece.setPosition(p);
@@ -288,7 +226,7 @@ void GamePuzzle::onItemTouch(int64_t id) {
     playAudio(audioTap);
 }
 
-void GamePuzzle::onItemRelease(int64_t /*id*/) {
+void GamePuzzle::onItemRelease(ObjectDrag& /*piece*/) {
   currentItemId = 0;
   const std::vector<Object*> pieces = pieceObjects();
   if (pieces.empty()) return;
@@ -400,10 +338,7 @@ void GamePuzzle::IEPlayFinishAudio(int next, double delay, std::function<void()>
 void GamePuzzle::OnRead() {
   if (TouchObject* read = buttonRead.get()) read->object().setActive(false);
   LockItems(0);
-  const engine::Handle<GamePuzzle> self(this);
-  ReadTheWords(0, [self] {
-    if (GamePuzzle* g = self.get()) g->OnReadComplete();
-  });
+  ReadTheWords(0, engine::bindWeak(this, &GamePuzzle::OnReadComplete));
 }
 
 void GamePuzzle::OnReadComplete() {
@@ -426,10 +361,7 @@ void GamePuzzle::restartGame() {
 }
 
 void GamePuzzle::startHelper() {
-  const engine::Handle<GamePuzzle> self(this);
-  PicturePuzzle::startHelper(*this, pieceObjects(), [self] {
-    if (GamePuzzle* g = self.get()) g->endHelper();
-  });
+  PicturePuzzle::startHelper(*this, pieceObjects(), engine::bindWeak(this, &GamePuzzle::endHelper));
 }
 
 void GamePuzzle::endHelper() {
@@ -441,17 +373,9 @@ void GamePuzzle::endHelper() {
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GamePuzzle, game::Game, "GamePuzzle") {
+ENGINE_COMPONENT_NAMED(game::GamePuzzle, game::PictureGame, "GamePuzzle") {
   using G = game::GamePuzzle;
   t.setting("progress", &G::progress);
-  t.setting("audioTap", &G::audioTap);
-  t.setting("audioRelease", &G::audioRelease);
-  t.setting("audioPuzzleComplete", &G::audioPuzzleComplete);
-  t.setting("puzzleBorder", &G::puzzleBorder);
-  t.setting("itemsContainer", &G::itemsContainer);
-  t.setting("resultPictureName", &G::resultPictureName);
-  t.setting("fadeTime", &G::fadeTime);
-  t.setting("remixButtonName", &G::remixButtonName);
   t.setting("buttonRead", &G::buttonRead);
   t.setting("buttonFinish", &G::buttonFinish);
   t.call("restartGame", &G::restartGame);

@@ -6,8 +6,7 @@
 // carry a word (GamePuzzle_Info), coloured by whether the piece is home,
 // spoken when it is taken and read in home order on request and at the
 // finish. The arrangement is stored in the account after every shuffle and
-// drop, and a stored arrangement of the same pieces is laid out again at the
-// next start instead of a fresh shuffle.
+// drop; nothing reads it back: every start shuffles anew.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,7 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/games/puzzles/PictureGame.h"
 
 namespace game {
 
@@ -24,7 +23,7 @@ class ObjectDrag;
 class ProgressBar;
 class TouchObject;
 
-class GamePuzzle : public Game {
+class GamePuzzle : public PictureGame {
  public:
   // A piece is home when its anchor lies within this distance of its home.
   static constexpr float kHomeDistance = 10;
@@ -35,14 +34,6 @@ class GamePuzzle : public Game {
 
   // ---- Settings ----
   engine::Handle<ProgressBar> progress;
-  engine::SoundRef audioTap;
-  engine::SoundRef audioRelease;
-  engine::SoundRef audioPuzzleComplete;
-  engine::ObjectRef puzzleBorder;
-  std::string itemsContainer = "PUZZLE";
-  std::string resultPictureName;
-  float fadeTime = 1;
-  std::string remixButtonName;
   engine::Handle<TouchObject> buttonRead;
   engine::ObjectRef buttonFinish;
 
@@ -50,7 +41,6 @@ class GamePuzzle : public Game {
   std::vector<engine::Handle<ObjectDrag>> items;
   std::vector<engine::Vec3> itemsStartPos;
   int64_t currentItemId = 0;
-  engine::Handle<engine::Object> pic;
   bool finish = false;
   int starsPuzzle = 0;
   float timePuzzle = -1;
@@ -58,23 +48,19 @@ class GamePuzzle : public Game {
 
   // ---- Game hooks ----
   void Simplify() override;
-  void Init() override;
   void StartGame() override;
   void onClose() override;
 
   // ---- Steps ----
   void InitPuzzle();
-  // Lays out the stored arrangement when it fits these pieces and is not
-  // solved; false when there is none to use.
-  bool restoreItems();
   void remixItems();
   bool checkFinish();
   bool isFinish();
   int ItemsOnPlaceCount();
   std::vector<int32_t> getSordIndexes();
   void saveArrangement();
-  void onItemTouch(int64_t id);
-  void onItemRelease(int64_t id);
+  void onItemTouch(ObjectDrag& piece);
+  void onItemRelease(ObjectDrag& piece);
   void OnReleaseReactionIndex(int index, bool playSound);
   void LockItems(int64_t spareId);
   void UnLockItems(int64_t spareId);
@@ -94,14 +80,13 @@ class GamePuzzle : public Game {
 
   // The piece objects in piece order (absent ones skipped).
   std::vector<engine::Object*> pieceObjects() const;
-  engine::Object* container() const { return container_.get(); }
   bool isSolved();
 
+ protected:
+  void onPiecesReady(engine::Object& container, const std::vector<engine::Object*>& pieces) override;
+
  private:
-  int indexOf(int64_t id) const;
   void setProgressCount(int count);
-  engine::Handle<engine::Object> container_;
-  bool won_ = false;
 };
 
 }  // namespace game

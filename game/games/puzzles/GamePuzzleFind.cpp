@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/anim/ValueAnimations.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/games/puzzles/GamePuzzleFind_Item.h"
+#include "game/games/common/StarDisplay.h"
+#include "game/games/common/StarRules.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 
 namespace game {
@@ -17,22 +20,16 @@ using engine::Object;
 // ---- Set-up ------------------------------------------------------------------------
 
 void GamePuzzleFind::Init() {
-  const engine::Handle<GamePuzzleFind> self(this);
-  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
-    if (GamePuzzleFind* g = self.get()) g->onTapFinish(id);
-  });
-  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
-  MistakeStars::initDisplay(*this, failCountMax);
-  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
-  PicturePuzzle::whenPiecesReady(container_.get(), [self] {
-    if (GamePuzzleFind* g = self.get()) g->initItems();
-  });
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), engine::bindWeak(this, &GamePuzzleFind::onTapFinish));
+  StarDisplay::initFails(*this, failCountMax);
+  PictureGame::Init();
 }
+
+void GamePuzzleFind::onPiecesReady(Object& /*container*/, const std::vector<Object*>& /*pieces*/) { initItems(); }
 
 void GamePuzzleFind::initItems() {
   if (!puzzleBack.get())
     engine::log::error(object().name() + ": no back side (puzzleBack) to cover the pieces; the pictures stay visible");
-  const engine::Handle<GamePuzzleFind> self(this);
   items.clear();
   itemsIndexList.clear();
   const std::vector<Object*> pieces = PicturePuzzle::sortedPieces(container_.get());
@@ -41,12 +38,8 @@ void GamePuzzleFind::initItems() {
     item->audioAction = audioTap;
     item->Init(
         puzzleBorder.get(), puzzleBack.get(),
-        [self](int64_t id) {
-          if (GamePuzzleFind* g = self.get()) g->onItemOpen(id);
-        },
-        [self](int64_t id) {
-          if (GamePuzzleFind* g = self.get()) g->onItemClose(id);
-        });
+        engine::bindPiece(this, &GamePuzzleFind::onItemOpen, item),
+        engine::bindPiece(this, &GamePuzzleFind::onItemClose, item));
     item->active = false;
     // No round is asked yet: a flip now would spoil the first showing.
     PicturePuzzle::setColliders(pieces[i], false);
@@ -128,29 +121,16 @@ void GamePuzzleFind::countShown() {
 }
 
 void GamePuzzleFind::StartRound(double delay) {
-  const engine::Handle<GamePuzzleFind> self(this);
-  waitSeconds(delay, [self] {
-    if (GamePuzzleFind* g = self.get()) g->StartRound();
-  });
+  waitSeconds(delay, engine::bindWeak(this, &GamePuzzleFind::StartRound));
 }
 
 void GamePuzzleFind::RestartRound(double delay) {
-  const engine::Handle<GamePuzzleFind> self(this);
-  waitSeconds(delay, [self] {
-    if (GamePuzzleFind* g = self.get()) g->RestartRound();
-  });
+  waitSeconds(delay, engine::bindWeak(this, &GamePuzzleFind::RestartRound));
 }
 
-GamePuzzleFind_Item* GamePuzzleFind::getItem(int64_t id) {
-  for (GamePuzzleFind_Item* item : liveItems())
-    if (item->instanceId() == id) return item;
-  return nullptr;
-}
-
-void GamePuzzleFind::onItemOpen(int64_t id) {
+void GamePuzzleFind::onItemOpen(GamePuzzleFind_Item& opened) {
   if (!started) return;
-  GamePuzzleFind_Item* item = getItem(id);
-  if (!item) return;
+  GamePuzzleFind_Item* item = &opened;
   if (roundShowing) {
     if (item->active)
       countShown();
@@ -171,7 +151,7 @@ void GamePuzzleFind::onItemOpen(int64_t id) {
     SendMessage(onWrongMessage);
     if (removed()) return;
     ++failCount;
-    MistakeStars::showLeft(*this, failCountMax, failCount);
+    StarDisplay::showTriesLeft(*this, failCountMax, failCount);
     roundStarted = false;
     setAllColliders(false);
     if (failCount >= failCountMax) {
@@ -197,10 +177,8 @@ void GamePuzzleFind::onItemOpen(int64_t id) {
     StartRound(kNextRoundDelay);
 }
 
-void GamePuzzleFind::onItemClose(int64_t id) {
-  if (!started || !roundShowing) return;
-  GamePuzzleFind_Item* item = getItem(id);
-  if (!item || !item->active) return;
+void GamePuzzleFind::onItemClose(GamePuzzleFind_Item& item) {
+  if (!started || !roundShowing || !item.active) return;
   if (++itemsOpenCount < roundCount) return;
   itemsOpenCount = 0;
   roundShowing = false;
@@ -208,7 +186,7 @@ void GamePuzzleFind::onItemClose(int64_t id) {
   setAllColliders(true);
 }
 
-int GamePuzzleFind::currStars() { return MistakeStars::stars(failCount, failCountMax); }
+int GamePuzzleFind::currStars() { return StarRules::byMistakes(failCount, failCountMax); }
 
 // ---- Finish ------------------------------------------------------------------------
 
@@ -225,28 +203,20 @@ void GamePuzzleFind::GameWinPuzzle() {
 
 void GamePuzzleFind::onTapFinish(int64_t /*id*/) {
   PicturePuzzle::hideFinishButton(buttonFinish.get());
-  if (won_) return;
-  won_ = true;
   GameWin(currStars(), "mistakes", failCount);
 }
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GamePuzzleFind, game::Game, "GamePuzzleFind") {
+ENGINE_COMPONENT_NAMED(game::GamePuzzleFind, game::PictureGame, "GamePuzzleFind") {
   using G = game::GamePuzzleFind;
-  t.setting("audioTap", &G::audioTap);
   t.setting("audioCorrect", &G::audioCorrect);
   t.setting("audioWrong", &G::audioWrong);
   t.setting("onWrongMessage", &G::onWrongMessage);
-  t.setting("puzzleBorder", &G::puzzleBorder);
   t.setting("puzzleBack", &G::puzzleBack);
-  t.setting("itemsContainer", &G::itemsContainer);
   t.setting("itemsOpenNumber", &G::itemsOpenNumber);
   t.setting("showTime", &G::showTime);
   t.setting("failCountMax", &G::failCountMax);
   t.setting("failDelay", &G::failDelay);
-  t.setting("resultPictureName", &G::resultPictureName);
-  t.setting("fadeTime", &G::fadeTime);
-  t.setting("remixButtonName", &G::remixButtonName);
   t.setting("buttonFinish", &G::buttonFinish);
 }

@@ -17,37 +17,30 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/games/puzzles/PictureGame.h"
 
 namespace game {
 
 class GamePuzzleFind_Item;
 
-class GamePuzzleFind : public Game {
+class GamePuzzleFind : public PictureGame {
  public:
   static constexpr double kNextRoundDelay = 2;
   static constexpr double kFoundFadeTime = 0.5;
 
   // ---- Settings ----
-  engine::SoundRef audioTap;
   engine::SoundRef audioCorrect;
   engine::SoundRef audioWrong;
   std::string onWrongMessage;
-  engine::ObjectRef puzzleBorder;
   engine::ObjectRef puzzleBack;
-  std::string itemsContainer = "PUZZLE";
   int itemsOpenNumber = 3;
   float showTime = 1;
   int failCountMax = 3;
   float failDelay = 1;
-  std::string resultPictureName;
-  float fadeTime = 1;           // not read by this game
-  std::string remixButtonName;  // not read by this game
   engine::ObjectRef buttonFinish;
 
   // ---- State ----
   std::vector<engine::Handle<GamePuzzleFind_Item>> items;  // an empty slot: found and removed
-  engine::Handle<engine::Object> pic;
   std::vector<int> itemsIndexList;  // pieces no round has taken yet
   bool roundStarted = false;        // the player may tap
   bool roundShowing = false;        // the round's pieces are being shown
@@ -66,22 +59,22 @@ class GamePuzzleFind : public Game {
   void RestartRound();
   void StartRound(double delay);
   void RestartRound(double delay);
-  void onItemOpen(int64_t id);
-  void onItemClose(int64_t id);
+  void onItemOpen(GamePuzzleFind_Item& item);
+  void onItemClose(GamePuzzleFind_Item& item);
   void onTapFinish(int64_t id);
-  GamePuzzleFind_Item* getItem(int64_t id);
   void GameWinPuzzle();
 
   // Pieces of the current round still in their slots.
   std::vector<GamePuzzleFind_Item*> activeItems();
   std::vector<GamePuzzleFind_Item*> liveItems();
 
+ protected:
+  void onPiecesReady(engine::Object& container, const std::vector<engine::Object*>& pieces) override;
+
  private:
   void setAllColliders(bool on);
   // One piece of the showing is open; the last one starts the closing after showTime.
   void countShown();
-  engine::Handle<engine::Object> container_;
-  bool won_ = false;
 };
 
 }  // namespace game

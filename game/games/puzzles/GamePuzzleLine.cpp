@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/ValueAnimations.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -18,22 +19,9 @@ namespace game {
 using engine::Object;
 using engine::Vec3;
 
-namespace {
-
-// The objects below the game are created after it: their materials are loaded
-// here, so that their sprites can be measured and faded during the set-up.
-void loadMaterials(Object* obj) {
-  if (!obj) return;
-  for (engine::MeshRenderer* r : obj->getComponents<engine::MeshRenderer>())
-    if (!r->sharedMaterial() && !r->material.empty()) r->setMaterialName(r->material.name);
-  for (Object* child : obj->children()) loadMaterials(child);
-}
-}  // namespace
-
 // ---- Creation -------------------------------------------------------------------
 
 void GamePuzzleLine::Init() {
-  loadMaterials(&object());
   const RecordLevel* level = GetCurrLevel();
   const std::string id = level ? level->id : std::string();
   helpActive = ACCOUNT::GetStars(id) <= 0 || ACCOUNT::GetFailsInRow(id) > 0;
@@ -57,25 +45,18 @@ void GamePuzzleLine::Init() {
   segHeight = first->getSourceSize().y;
   if (segHeight <= 0) engine::log::warning(object().name() + ": the first strip shows no picture; strips do not shift");
 
-  const engine::Handle<GamePuzzleLine> self(this);
   for (size_t i = 0; i < segs.size(); ++i) {
     Object* seg = segObject(static_cast<int>(i));
     segsBasePos.push_back(seg ? seg->localPosition() : Vec3{});
     segsStep.push_back(0);
     if (i < buttons.size())
       if (TouchObject* b = buttons[i].get())
-        b->onTapActionExternId = [self](int64_t tapped) {
-          if (GamePuzzleLine* g = self.get()) g->OnTap(tapped);
-        };
+        b->onTapActionExternId = engine::bindWeak(this, &GamePuzzleLine::OnTap);
   }
   if (TouchObject* b = buttonLeft.get())
-    b->onTapActionExtern = [self] {
-      if (GamePuzzleLine* g = self.get()) g->OnLeft();
-    };
+    b->onTapActionExtern = engine::bindWeak(this, &GamePuzzleLine::OnLeft);
   if (TouchObject* b = buttonRight.get())
-    b->onTapActionExtern = [self] {
-      if (GamePuzzleLine* g = self.get()) g->OnRight();
-    };
+    b->onTapActionExtern = engine::bindWeak(this, &GamePuzzleLine::OnRight);
 
   shuffle();
   // A shuffle that happens to leave every strip home would leave nothing to do.
@@ -309,10 +290,7 @@ void GamePuzzleLine::GameComplete() {
     if (TouchObject* b = h.get()) b->object().setActive(false);
   if (TouchObject* b = buttonLeft.get()) b->object().setActive(false);
   if (TouchObject* b = buttonRight.get()) b->object().setActive(false);
-  const engine::Handle<GamePuzzleLine> self(this);
-  ok->onTapActionExtern = [self] {
-    if (GamePuzzleLine* g = self.get()) g->OnOk();
-  };
+  ok->onTapActionExtern = engine::bindWeak(this, &GamePuzzleLine::OnOk);
   ok->object().setActive(true);
   playAudio(audioComplete);
 }

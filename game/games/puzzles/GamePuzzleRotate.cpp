@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/ValueAnimations.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,33 +27,24 @@ void GamePuzzleRotate::Simplify() {
 
 void GamePuzzleRotate::Init() {
   endHelper();
-  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
-  const engine::Handle<GamePuzzleRotate> self(this);
-  PicturePuzzle::whenPiecesReady(container_.get(), [self] {
-    if (GamePuzzleRotate* g = self.get()) g->InitPuzzle();
-  });
+  PictureGame::Init();
 }
+
+void GamePuzzleRotate::onPiecesReady(Object& /*container*/, const std::vector<Object*>& /*pieces*/) { InitPuzzle(); }
 
 void GamePuzzleRotate::InitPuzzle() {
   Object* box = container_.get();
   if (!box) return;
-  const engine::Handle<GamePuzzleRotate> self(this);
   const RecordLevel* level = GetCurrLevel();
   PicturePuzzle::correctParams(box, level ? level->id : std::string());
-  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
-    if (GamePuzzleRotate* g = self.get()) g->onTapFinish(id);
-  });
-  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), engine::bindWeak(this, &GamePuzzleRotate::onTapFinish));
 
   items.clear();
   itemsStartRots.clear();
   // The tiles keep their hierarchy order.
   for (Object* tile : ObjBase::GetChildsList(box)) {
-    auto* touch = tile->getComponent<TouchObject>();
-    if (!touch) touch = tile->addComponent<TouchObject>();
-    touch->onTapActionExternId = [self](int64_t id) {
-      if (GamePuzzleRotate* g = self.get()) g->onItemTap(id);
-    };
+    auto* touch = tile->getOrAddComponent<TouchObject>();
+    touch->onTapActionExternId = engine::bindPiece(this, &GamePuzzleRotate::onItemTap, touch);
     if (!tile->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(tile);
       tile->addComponent<engine::BoxCollider>()->fitToBounds();
@@ -61,9 +53,7 @@ void GamePuzzleRotate::InitPuzzle() {
     itemsStartRots.push_back(tile->localEulerAngles());
     PicturePuzzle::addPuzzleBorder(tile, puzzleBorder.get());
   }
-  PicturePuzzle::bindRemixButton(*this, remixButtonName, [self] {
-    if (GamePuzzleRotate* g = self.get()) g->restartGame();
-  });
+  PicturePuzzle::bindRemixButton(*this, remixButtonName, engine::bindWeak(this, &GamePuzzleRotate::restartGame));
   remixItems();
   // Set up here, where the tiles exist (a generator makes them after Init).
   if (ProgressBar* bar = progress.get())
@@ -109,20 +99,16 @@ void GamePuzzleRotate::FreezeAll(bool freeze) {
   for (Object* tile : tileObjects()) PicturePuzzle::setColliders(tile, !freeze);
 }
 
-void GamePuzzleRotate::onItemTap(int64_t id) {
+void GamePuzzleRotate::onItemTap(TouchObject& tile) {
   endHelper();
-  for (Object* tile : tileObjects()) {
-    if (static_cast<int64_t>(tile->id()) != id) continue;
-    FreezeAll(true);
-    engine::AnimArgs a;
-    a.time = rotateTime;
-    a.ease = engine::EaseType::linear;
-    a.onComplete = "OnItemRotateComplete";
-    a.onCompleteTarget = &object();
-    engine::anim::rotateBy(tile, {0, 0, 0.25f}, a);
-    playAudio(audioTap);
-    return;
-  }
+  FreezeAll(true);
+  engine::AnimArgs a;
+  a.time = rotateTime;
+  a.ease = engine::EaseType::linear;
+  a.onComplete = "OnItemRotateComplete";
+  a.onCompleteTarget = &object();
+  engine::anim::rotateBy(&tile.object(), {0, 0, 0.25f}, a);
+  playAudio(audioTap);
 }
 
 void GamePuzzleRotate::OnItemRotateComplete() {
@@ -146,11 +132,11 @@ bool GamePuzzleRotate::checkFinish() {
 }
 
 void GamePuzzleRotate::GameWinPuzzle() {
-  PicturePuzzle::winOrOfferFinish(*this, buttonFinish.get(), audioPuzzleComplete, won_, starsPuzzle, timePuzzle);
+  PicturePuzzle::winOrOfferFinish(*this, buttonFinish.get(), audioPuzzleComplete, starsPuzzle, timePuzzle);
 }
 
 void GamePuzzleRotate::onTapFinish(int64_t /*id*/) {
-  PicturePuzzle::winOnFinishTap(*this, buttonFinish.get(), won_, starsPuzzle, timePuzzle);
+  PicturePuzzle::winOnFinishTap(*this, buttonFinish.get(), starsPuzzle, timePuzzle);
   endHelper();
 }
 
@@ -184,17 +170,9 @@ void GamePuzzleRotate::endHelper() {
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GamePuzzleRotate, game::Game, "GamePuzzleRotate") {
+ENGINE_COMPONENT_NAMED(game::GamePuzzleRotate, game::PictureGame, "GamePuzzleRotate") {
   using G = game::GamePuzzleRotate;
   t.setting("progress", &G::progress);
-  t.setting("audioTap", &G::audioTap);
-  t.setting("audioRelease", &G::audioRelease);
-  t.setting("audioPuzzleComplete", &G::audioPuzzleComplete);
-  t.setting("puzzleBorder", &G::puzzleBorder);
-  t.setting("itemsContainer", &G::itemsContainer);
-  t.setting("resultPictureName", &G::resultPictureName);
-  t.setting("fadeTime", &G::fadeTime);
-  t.setting("remixButtonName", &G::remixButtonName);
   t.setting("buttonFinish", &G::buttonFinish);
   t.setting("helperPointer", &G::helperPointer);
   t.call("OnItemRotateComplete", &G::OnItemRotateComplete);

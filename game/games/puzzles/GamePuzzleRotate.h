@@ -11,14 +11,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/games/puzzles/PictureGame.h"
 
 namespace game {
 
 class ProgressBar;
 class TouchObject;
 
-class GamePuzzleRotate : public Game {
+class GamePuzzleRotate : public PictureGame {
  public:
   // A quarter turn lasts this long.
   static constexpr double rotateTime = 0.2;
@@ -27,14 +27,6 @@ class GamePuzzleRotate : public Game {
 
   // ---- Settings ----
   engine::Handle<ProgressBar> progress;
-  engine::SoundRef audioTap;
-  engine::SoundRef audioRelease;  // kept for the scenes; this game plays none on release
-  engine::SoundRef audioPuzzleComplete;
-  engine::ObjectRef puzzleBorder;
-  std::string itemsContainer = "PUZZLE";
-  std::string resultPictureName;
-  float fadeTime = 1;
-  std::string remixButtonName;
   engine::ObjectRef buttonFinish;
   engine::ObjectRef helperPointer;
 
@@ -42,7 +34,6 @@ class GamePuzzleRotate : public Game {
   std::vector<engine::Handle<TouchObject>> items;
   std::vector<engine::Vec3> itemsStartRots;
   int64_t currentItemId = 0;
-  engine::Handle<engine::Object> pic;
   bool finish = false;
   int starsPuzzle = 0;
   float timePuzzle = -1;
@@ -60,7 +51,7 @@ class GamePuzzleRotate : public Game {
   bool isFinish();
   bool checkFinish();
   void FreezeAll(bool freeze);
-  void onItemTap(int64_t id);
+  void onItemTap(TouchObject& tile);
   void OnItemRotateComplete();
   void GameWinPuzzle();
   void onTapFinish(int64_t id);
@@ -70,11 +61,11 @@ class GamePuzzleRotate : public Game {
 
   // The tile objects in tile order (deleted ones skipped).
   std::vector<engine::Object*> tileObjects() const;
-  engine::Object* container() const { return container_.get(); }
+
+ protected:
+  void onPiecesReady(engine::Object& container, const std::vector<engine::Object*>& pieces) override;
 
  private:
-  engine::Handle<engine::Object> container_;
-  bool won_ = false;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/anim/ValueAnimations.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -66,8 +67,7 @@ void GamePuzzleTetris::Init() {
       for (Object* c : inner) c->setParent(shape, true);
       child->setParent(shape, true);
     }
-    auto* item = shape->getComponent<GamePuzzleTetris_Item>();
-    if (!item) item = shape->addComponent<GamePuzzleTetris_Item>();
+    auto* item = shape->getOrAddComponent<GamePuzzleTetris_Item>();
     item->collectCells();
     items.emplace_back(item);
   }
@@ -210,9 +210,7 @@ void GamePuzzleTetris::Check() {
   // The rotate control stays where it is until the next shape takes it.
   if (Object* rotate = buttonRotate.get()) rotate->setParent(&object(), true);
   engine::Handle<GamePuzzleTetris> self(this);
-  item->Finish(static_cast<float>(clipLength(placeAudio)), [self] {
-    if (GamePuzzleTetris* g = self.get()) g->startRound();
-  });
+  item->Finish(static_cast<float>(clipLength(placeAudio)), engine::bindWeak(this, &GamePuzzleTetris::startRound));
 }
 
 // ---- The end ----------------------------------------------------------------------------
@@ -236,9 +234,8 @@ void GamePuzzleTetris::gameComplete() {
 }
 
 void GamePuzzleTetris::onGameWin() {
-  // One win per level: a second tap on OK must not record the result again.
-  if (won_ || !finished) return;
-  won_ = true;
+  // One win per level: a second tap on OK must not unpause or win again.
+  if (!finished || HasEnded()) return;
   UnPause();
   GameWin();
 }

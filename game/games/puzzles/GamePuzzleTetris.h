@@ -80,7 +80,6 @@ class GamePuzzleTetris : public Game {
 
  private:
   void attachControls();
-  bool won_ = false;  // the OK tap has won the level
 };
 
 }  // namespace game

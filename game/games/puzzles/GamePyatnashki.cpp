@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,43 +19,21 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-namespace {
-float distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// The objects below the game are created after it: their materials are loaded
-// here, so that their sprites can be measured and faded during the set-up.
-void loadMaterials(Object* obj) {
-  if (!obj) return;
-  for (engine::MeshRenderer* r : obj->getComponents<engine::MeshRenderer>())
-    if (!r->sharedMaterial() && !r->material.empty()) r->setMaterialName(r->material.name);
-  for (Object* child : obj->children()) loadMaterials(child);
-}
-}  // namespace
-
 // ---- Creation -------------------------------------------------------------------
 
 void GamePyatnashki::Init() {
-  loadMaterials(&object());
-  const engine::Handle<GamePyatnashki> self(this);
   if (!buttonFinishName.empty()) buttonFinish = findWithNameDeep(buttonFinishName);
-  PicturePuzzle::setUpFinishButton(buttonFinish.get(), [self](int64_t id) {
-    if (GamePyatnashki* g = self.get()) g->onTapFinish(id);
-  });
-  pic = PicturePuzzle::setUpResultPicture(*this, resultPictureName);
+  PicturePuzzle::setUpFinishButton(buttonFinish.get(), engine::bindWeak(this, &GamePyatnashki::onTapFinish));
+  PictureGame::Init();
+}
 
-  container_ = PicturePuzzle::findContainer(*this, itemsContainer);
-  Object* box = container_.get();
-  if (!box) return;
+void GamePyatnashki::onPiecesReady(Object& /*container*/, const std::vector<Object*>& pieces) {
   items.clear();
   itemsStartPos.clear();
-  for (Object* tile : PicturePuzzle::sortedPieces(box)) {
+  for (Object* tile : pieces) {
     auto* drag = tile->addComponent<ObjectDragAxis>();
-    drag->onTouchActionExternId = [self](int64_t id) {
-      if (GamePyatnashki* g = self.get()) g->onItemTap(id);
-    };
-    drag->onReleaseAction = [self](int64_t id) {
-      if (GamePyatnashki* g = self.get()) g->onItemRelease(id);
-    };
+    drag->onTouchActionExternId = engine::bindPiece(this, &GamePyatnashki::onItemTap, drag);
+    drag->onReleaseAction = engine::bindPiece(this, &GamePyatnashki::onItemRelease, drag);
     drag->backTime = kBackTime;
     if (!tile->getComponent<engine::BoxCollider>()) {
       ObjBase::RedrawSprite(tile);
@@ -97,7 +76,7 @@ bool GamePyatnashki::arrangementSolved() const {
   const size_t n = items.size() > 0 ? items.size() - 1 : 0;
   for (size_t i = 0; i < n; ++i) {
     ObjectDragAxis* d = items[i].get();
-    if (d && distance2D(d->object().localPosition(), itemsStartPos[i]) > kHomeDistance) return false;
+    if (d && PicturePuzzle::distance2D(d->object().localPosition(), itemsStartPos[i]) > kHomeDistance) return false;
   }
   return true;
 }
@@ -128,13 +107,13 @@ void GamePyatnashki::checkMatrix() {
   }
 }
 
-void GamePyatnashki::onItemTap(int64_t id) {
+void GamePyatnashki::onItemTap(ObjectDragAxis& tile) {
   if (currentItemId != 0) return;
-  currentItemId = id;
+  currentItemId = tile.instanceId();
   playAudio(audioTap);
 }
 
-void GamePyatnashki::onItemRelease(int64_t id) {
+void GamePyatnashki::onItemRelease(ObjectDragAxis& released) {
   ObjectDragAxis* held = nullptr;
   for (const auto& h : items) {
     ObjectDragAxis* d = h.get();
@@ -147,10 +126,7 @@ void GamePyatnashki::onItemRelease(int64_t id) {
   }
   // A tile taken while another was still gliding home never became the held
   // one; without this it would come to rest with nobody to wake the board.
-  if (!held)
-    for (const auto& h : items)
-      if (ObjectDragAxis* d = h.get(); d && d->instanceId() == id) held = d;
-  if (!held) return;
+  if (!held) held = &released;
 
   const Vec3 anchor = held->getBasePos();
   const Vec3 to = held->dragTo;
@@ -165,10 +141,7 @@ void GamePyatnashki::onItemRelease(int64_t id) {
     held->setBasePos(anchor + to);
   }
   held->GoToBasePosition();
-  const engine::Handle<GamePyatnashki> self(this);
-  held->onBackAction = [self](int64_t tileId) {
-    if (GamePyatnashki* g = self.get()) g->onItemBack(tileId);
-  };
+  held->onBackAction = engine::bindWeak(this, &GamePyatnashki::onItemBack);
   playAudio(audioRelease);
 }
 
@@ -182,7 +155,7 @@ void GamePyatnashki::onItemBack(int64_t /*id*/) {
 bool GamePyatnashki::isFinish() {
   for (size_t i = 0; i < items.size(); ++i) {
     ObjectDragAxis* d = items[i].get();
-    if (d && distance2D(d->getBasePos(), itemsStartPos[i]) > kHomeDistance) return false;
+    if (d && PicturePuzzle::distance2D(d->getBasePos(), itemsStartPos[i]) > kHomeDistance) return false;
   }
   return true;
 }
@@ -196,20 +169,17 @@ bool GamePyatnashki::checkFinish() {
 }
 
 void GamePyatnashki::GameWinPuzzle() {
-  PicturePuzzle::winOrOfferFinish(*this, buttonFinish.get(), audioPuzzleComplete, won_, starsPuzzle, timePuzzle);
+  PicturePuzzle::winOrOfferFinish(*this, buttonFinish.get(), audioPuzzleComplete, starsPuzzle, timePuzzle);
 }
 
 void GamePyatnashki::onTapFinish(int64_t /*id*/) {
-  PicturePuzzle::winOnFinishTap(*this, buttonFinish.get(), won_, starsPuzzle, timePuzzle);
+  PicturePuzzle::winOnFinishTap(*this, buttonFinish.get(), starsPuzzle, timePuzzle);
 }
 
 // ---- Help hand ----------------------------------------------------------------------
 
 void GamePyatnashki::startHelper() {
-  const engine::Handle<GamePyatnashki> self(this);
-  PicturePuzzle::startHelper(*this, tileObjects(), [self] {
-    if (GamePyatnashki* g = self.get()) g->endHelper();
-  });
+  PicturePuzzle::startHelper(*this, tileObjects(), engine::bindWeak(this, &GamePyatnashki::endHelper));
 }
 
 void GamePyatnashki::endHelper() {
@@ -219,15 +189,7 @@ void GamePyatnashki::endHelper() {
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GamePyatnashki, game::Game, "GamePyatnashki") {
+ENGINE_COMPONENT_NAMED(game::GamePyatnashki, game::PictureGame, "GamePyatnashki") {
   using G = game::GamePyatnashki;
-  t.setting("audioTap", &G::audioTap);
-  t.setting("audioRelease", &G::audioRelease);
-  t.setting("audioPuzzleComplete", &G::audioPuzzleComplete);
-  t.setting("puzzleBorder", &G::puzzleBorder);
-  t.setting("itemsContainer", &G::itemsContainer);
-  t.setting("resultPictureName", &G::resultPictureName);
-  t.setting("fadeTime", &G::fadeTime);
-  t.setting("remixButtonName", &G::remixButtonName);
   t.setting("buttonFinishName", &G::buttonFinishName);
 }

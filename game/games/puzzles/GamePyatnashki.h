@@ -13,14 +13,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "game/framework/Game.h"
+#include "game/games/puzzles/PictureGame.h"
 #include "game/games/puzzles/MatrixObjs.h"
 
 namespace game {
 
 class ObjectDragAxis;
 
-class GamePyatnashki : public Game {
+class GamePyatnashki : public PictureGame {
  public:
   // A tile is home while its anchor lies within this distance of its home.
   static constexpr float kHomeDistance = 10;
@@ -30,21 +30,12 @@ class GamePyatnashki : public Game {
   static constexpr int kShuffleTries = 10;
 
   // ---- Settings ----
-  engine::SoundRef audioTap;
-  engine::SoundRef audioRelease;
-  engine::SoundRef audioPuzzleComplete;
-  engine::ObjectRef puzzleBorder;
-  std::string itemsContainer = "PUZZLE";
-  std::string resultPictureName;
-  float fadeTime = 1;
-  std::string remixButtonName;  // kept for the scenes; this game has no re-shuffle
   std::string buttonFinishName;
 
   // ---- State ----
   std::vector<engine::Handle<ObjectDragAxis>> items;
   std::vector<engine::Vec3> itemsStartPos;
   int64_t currentItemId = 0;
-  engine::Handle<engine::Object> pic;
   bool finish = false;
   engine::Handle<engine::Object> buttonFinish;
   std::unique_ptr<MatrixObjs> matrix;
@@ -58,8 +49,8 @@ class GamePyatnashki : public Game {
   // ---- Steps ----
   void initMatrix();
   void checkMatrix();
-  void onItemTap(int64_t id);
-  void onItemRelease(int64_t id);
+  void onItemTap(ObjectDragAxis& tile);
+  void onItemRelease(ObjectDragAxis& tile);
   void onItemBack(int64_t id);
   bool isFinish();
   bool checkFinish();
@@ -70,13 +61,13 @@ class GamePyatnashki : public Game {
 
   // The tile objects in piece order (deleted ones skipped).
   std::vector<engine::Object*> tileObjects() const;
-  engine::Object* container() const { return container_.get(); }
+
+ protected:
+  void onPiecesReady(engine::Object& container, const std::vector<engine::Object*>& pieces) override;
 
  private:
   // Every tile lies on its home cell (by its position, before anchors exist).
   bool arrangementSolved() const;
-  engine::Handle<engine::Object> container_;
-  bool won_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/games/puzzles/PicturePuzzle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/ValueAnimations.h"
 #include "engine/audio/Audio.h"
@@ -51,8 +52,7 @@ void PicturePuzzle::setUpFinishButton(Object* button, std::function<void(int64_t
   if (!button) return;
   // Sized to the picture when the button is shown: its sprite may not be built yet.
   if (!button->getComponent<engine::Collider>()) button->addComponent<engine::BoxCollider>();
-  auto* touch = button->getComponent<TouchObject>();
-  if (!touch) touch = button->addComponent<TouchObject>();
+  auto* touch = button->getOrAddComponent<TouchObject>();
   touch->onTapActionExternId = std::move(onTap);
   button->setActive(false);
 }
@@ -129,10 +129,9 @@ bool PicturePuzzle::finishWhole(Game& game, const std::vector<engine::Object*>& 
 }
 
 void PicturePuzzle::winOrOfferFinish(Game& game, engine::Object* button, const engine::SoundRef& completeSound,
-                                     bool& won, int& stars, float& time) {
+                                     int& stars, float& time) {
+  if (!game.IsRunning()) return;
   if (!button) {
-    if (won) return;
-    won = true;
     game.GameWin();
     return;
   }
@@ -143,10 +142,8 @@ void PicturePuzzle::winOrOfferFinish(Game& game, engine::Object* button, const e
   game.playAudio(completeSound);
 }
 
-void PicturePuzzle::winOnFinishTap(Game& game, engine::Object* button, bool& won, int stars, float time) {
+void PicturePuzzle::winOnFinishTap(Game& game, engine::Object* button, int stars, float time) {
   hideFinishButton(button);
-  if (won) return;
-  won = true;
   game.GameWin(stars, time);
 }
 
@@ -190,34 +187,12 @@ void PicturePuzzle::releasePieces(const std::vector<Object*>& pieces) {
   }
 }
 
+float PicturePuzzle::distance2D(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 double PicturePuzzle::clipLength(engine::World& world, const engine::SoundRef& clip) {
   if (clip.empty()) return 0;
   auto c = world.service<engine::Audio>().clip(clip.name);
   return c ? c->length() : 0;
-}
-
-// ---- Mistake stars ---------------------------------------------------------
-
-int MistakeStars::stars(int mistakes, int maxMistakes) {
-  if (mistakes <= 0) return 3;
-  if (mistakes == 1) return 2;
-  if (mistakes < maxMistakes) return 1;
-  return 0;
-}
-
-void MistakeStars::initDisplay(Game& game, int maxMistakes) {
-  if (!game.interFace) {
-    engine::log::warning(game.object().name() + ": no heads-up display for the mistakes");
-    return;
-  }
-  game.interFace->InitStars(static_cast<float>(maxMistakes), 2, 1, 0);
-  game.interFace->SetProgressCircle(maxMistakes, maxMistakes, std::to_string(maxMistakes));
-}
-
-void MistakeStars::showLeft(Game& game, int maxMistakes, int mistakes) {
-  if (!game.interFace) return;
-  const int left = std::max(0, maxMistakes - mistakes);
-  game.interFace->SetProgressCircle(maxMistakes, left, std::to_string(left));
 }
 
 }  // namespace game

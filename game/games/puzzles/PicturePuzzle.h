@@ -59,13 +59,14 @@ class PicturePuzzle {
   static bool finishWhole(Game& game, const std::vector<engine::Object*>& pieces, engine::Object* container,
                           engine::Object* pic, float fadeTime, const std::string& onFinishMessage, bool& finish);
   // The win once the picture is whole, for games whose finish button waits
-  // for a tap: without a button the level is won at once (only once); with
-  // one, play stops, the time and stars so far are kept and the button shows.
+  // for a tap: without a button the level is won at once; with one, play
+  // stops, the time and stars so far are kept and the button shows. Nothing
+  // when the level is not running (already ended, or not started).
   static void winOrOfferFinish(Game& game, engine::Object* button, const engine::SoundRef& completeSound,
-                               bool& won, int& stars, float& time);
+                               int& stars, float& time);
   // The finish button's tap: the button goes and the level is won with the
-  // kept stars and time, only once (a re-shuffle leaves the button up).
-  static void winOnFinishTap(Game& game, engine::Object* button, bool& won, int stars, float time);
+  // kept stars and time (the level ends once, so a later tap changes nothing).
+  static void winOnFinishTap(Game& game, engine::Object* button, int stars, float time);
 
   // Every collider of the object on or off.
   static void setColliders(engine::Object* obj, bool on);
@@ -79,19 +80,11 @@ class PicturePuzzle {
   // Undoes the freeze of startHelper.
   static void releasePieces(const std::vector<engine::Object*>& pieces);
 
+  // The distance of two points in the picture's plane (z ignored).
+  static float distance2D(engine::Vec3 a, engine::Vec3 b);
+
   // A clip's length in seconds; 0 for none or an unknown clip.
   static double clipLength(engine::World& world, const engine::SoundRef& clip);
-};
-
-// The mistake-count star rule with its heads-up display: the circle starts
-// full at the maximum and shows the mistakes still allowed.
-class MistakeStars {
- public:
-  MistakeStars() = delete;
-  // 3 for no mistake, 2 for one, 1 below the maximum, else 0.
-  static int stars(int mistakes, int maxMistakes);
-  static void initDisplay(Game& game, int maxMistakes);
-  static void showLeft(Game& game, int maxMistakes, int mistakes);
 };
 
 }  // namespace game

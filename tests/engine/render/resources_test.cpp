@@ -1,12 +1,38 @@
 // Textures, materials and meshes as resources: loading, caching, sharing and bad input.
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistry.h"
 #include "tests/engine/render/RenderScene.h"
 
 using namespace engine;
 using namespace render_test;
 
 namespace {
+
+// Created before its children, as a game object is: notes whether their materials are loaded by then.
+struct MaterialProbe : Component {
+  bool childMaterialLoaded = false;
+  void OnCreated() override {
+    for (Object* c : object().children())
+      if (auto* r = c->getComponent<MeshRenderer>()) childMaterialLoaded = r->sharedMaterial() != nullptr;
+  }
+};
+
+}  // namespace
+
+ENGINE_COMPONENT_NAMED(MaterialProbe, engine::Component, "MaterialProbe") {}
+
+namespace {
+
+TEST(Materials, AreLoadedWhenTheSceneFileIsBuiltBeforeAnyComponentIsCreated) {
+  RenderScene scene;
+  scene.dir.write("materials/ui.json", R"({"color": [1, 0, 0, 1]})");
+  scene.tw.load(R"({"objects": [{"name": "game", "components": [{"type": "MaterialProbe"}],
+    "children": [{"name": "piece", "components": [{"type": "MeshRenderer", "material": "ui"}]}]}]})");
+  auto* probe = scene.world().find("game")->getComponent<MaterialProbe>();
+  ASSERT_TRUE(probe);
+  EXPECT_TRUE(probe->childMaterialLoaded);
+}
 
 TEST(Textures, CachedWhileHeldAndReleasedAfter) {
   RenderScene scene;

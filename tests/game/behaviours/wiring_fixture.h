@@ -27,6 +27,7 @@
 #include "game/services/Analytics.h"
 #include "engine/device/AnalyticsBackend.h"
 #include "engine/io/DataDir.h"
+#include "game/framework/ShellReset.h"
 #include "tests/support/TestWorld.h"
 
 namespace wiring_test {
@@ -56,16 +57,7 @@ class MessageLog : public game::ObjBase {
   }
 };
 
-inline void resetShell() {
-  game::TouchObject::ResetForTests();
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::PUBLIC::ResetForTests();
-  game::Game::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::ACCOUNT::Reset();
-}
+inline void resetShell() { game::ResetShellForTests(); }
 
 using testing_support::writeSilentWav;
 

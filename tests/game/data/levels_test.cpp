@@ -48,6 +48,79 @@ TEST(Levels, LinesHoldTheirLevelsUnderTheNamingRules) {
   EXPECT_FALSE(LEVELS::levels()[1].txt_title.en.has_value());
 }
 
+TEST(Levels, EveryRowOfTheTable) {
+  struct Row {
+    GameType line;
+    int index;
+    std::string id, intro, finish, fail;
+    float gold, silver, cooper;
+  };
+  const Row rows[] = {
+      {GameType::MAIN, 0, "scene-0A", "scene0a-text-intro", "scene0a-text-finish", "scene0a-text-fail", 10, 30, 120},
+      {GameType::MAIN, 1, "scene-1", "scene1-text-intro", "scene1-text-finish", "scene1-text-fail", 0, 0, 0},
+      {GameType::MAIN, 2, "scene-1A", "scene1a-text-intro", "scene1a-text-finish", "scene1a-text-fail", 0, 0, 0},
+      {GameType::MAIN, 3, "scene-1B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 15, 30, 90},
+      {GameType::MAIN, 4, "scene-2", "scene2-text-intro", "scene2-text-finish", "scene2-text-fail", 15, 45, 120},
+      {GameType::MAIN, 5, "scene-2A", "scene2a-text-intro", "scene2a-text-finish", "scene2a-text-fail", 15, 45, 120},
+      {GameType::MAIN, 6, "scene-2B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 30, 60, 180},
+      {GameType::MAIN, 7, "scene-3", "scene3-text-intro", "scene3-text-finish", "scene3-text-fail", 10, 30, 45},
+      {GameType::MAIN, 8, "scene-3A", "scene3a-text-intro", "scene3a-text-finish", "scene3a-text-fail", 0, 0, 0},
+      {GameType::MAIN, 9, "scene-4", "scene4-text-intro", "scene4-text-finish", "scene4-text-fail", 15, 45, 120},
+      {GameType::MAIN, 10, "scene-4A", "scene4a-text-intro", "scene4a-text-finish", "scene4a-text-fail", 20, 30, 90},
+      {GameType::MAIN, 11, "scene-4B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 30, 45, 180},
+      {GameType::MAIN, 12, "scene-5", "scene5-text-intro", "scene5-text-finish", "scene5-text-fail", 10, 20, 30},
+      {GameType::MAIN, 13, "scene-5A", "scene5a-text-intro", "scene5a-text-finish", "scene5a-text-fail", 30, 45, 150},
+      {GameType::MAIN, 14, "scene-5B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 25, 40, 120},
+      {GameType::MAIN, 15, "scene-6", "scene6-text-intro", "scene6-text-finish", "scene6-text-fail", 0, 0, 0},
+      {GameType::MAIN, 16, "scene-6A", "scene6a-text-intro", "scene6a-text-finish", "scene6a-text-fail", 25, 60, 120},
+      {GameType::MAIN, 17, "scene-6B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 30, 45, 180},
+      {GameType::MAIN, 18, "scene-7", "scene7-text-intro", "scene7-text-finish", "scene7-text-fail", 60, 90, 180},
+      {GameType::MAIN, 19, "scene-7A", "scene7a-text-intro", "scene7a-text-finish", "scene7a-text-fail", 25, 40, 60},
+      {GameType::MAIN, 20, "scene-8", "scene8-text-intro", "scene8-text-finish", "scene8-text-fail", 0, 0, 0},
+      {GameType::MAIN, 21, "scene-8A", "scene8a-text-intro", "scene8a-text-finish", "scene8a-text-fail", 40, 50, 90},
+      {GameType::MAIN, 22, "scene-9", "scene9-text-intro", "scene9-text-finish", "scene9-text-fail", 45, 60, 150},
+      {GameType::MAIN, 23, "scene-9A", "scene9a-text-intro", "scene9a-text-finish", "scene9a-text-fail", 50, 60, 90},
+      {GameType::MAIN, 24, "scene-9B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 30, 45, 120},
+      {GameType::MAIN, 25, "scene-10", "scene10-text-intro", "scene10-text-finish", "scene10-text-fail", 0, 0, 0},
+      {GameType::MAIN, 26, "scene-10A", "scene10a-text-intro", "scene10a-text-finish", "scene10a-text-fail", 10, 20, 45},
+      {GameType::MAIN, 27, "scene-10B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 30, 45, 120},
+      {GameType::MAIN, 28, "scene-11", "scene11-text-intro", "scene11-text-finish", "scene11-text-fail", 30, 45, 90},
+      {GameType::MAIN, 29, "scene-11A", "scene11a-text-intro", "scene11a-text-finish", "scene11a-text-fail", 30, 40, 90},
+      {GameType::MAIN, 30, "scene-12", "scene12-text-intro", "scene12-text-finish", "scene12-text-fail", 30, 45, 90},
+      {GameType::MAIN, 31, "scene-12B", "scene1b-text-intro", "scene1b-text-finish", "scene1b-text-fail", 25, 45, 60},
+      {GameType::TETRIS, 0, "scene-tetris-1", "scene-tetris-intro", "scene-tetris-win", "scene-tetris-fail", 45, 120, 240},
+      {GameType::TETRIS, 1, "scene-tetris-2", "scene-tetris-intro", "scene-tetris-win", "scene-tetris-fail", 90, 120, 180},
+      {GameType::TETRIS, 2, "scene-tetris-3", "scene-tetris-intro", "scene-tetris-win", "scene-tetris-fail", 95, 120, 150},
+      {GameType::TETRIS, 3, "scene-tetris-4", "scene-tetris-intro", "scene-tetris-win", "scene-tetris-fail", 105, 120, 150},
+      {GameType::TETRIS, 4, "scene-tetris-5", "scene-tetris-intro", "scene-tetris-win", "scene-tetris-fail", 90, 120, 150},
+      {GameType::PUZZLE, 0, "scene-puzzle-1", "scene-puzzle-intro", "scene-puzzle-win", "scene-puzzle-fail", 5, 15, 60},
+      {GameType::PUZZLE, 1, "scene-puzzle-2", "scene-puzzle-intro", "scene-puzzle-win", "scene-puzzle-fail", 15, 30, 120},
+      {GameType::PUZZLE, 2, "scene-puzzle-3", "scene-puzzle-intro", "scene-puzzle-win", "scene-puzzle-fail", 30, 60, 120},
+      {GameType::PUZZLE, 3, "scene-puzzle-4", "scene-puzzle-intro", "scene-puzzle-win", "scene-puzzle-fail", 45, 90, 150},
+      {GameType::PUZZLE, 4, "scene-puzzle-5", "scene-puzzle-intro", "scene-puzzle-win", "scene-puzzle-fail", 60, 90, 150},
+      {GameType::MEMORY, 0, "scene-memory-1", "scene-memory-intro", "scene-memory-win", "scene-memory-fail", 0, 0, 0},
+      {GameType::MEMORY, 1, "scene-memory-2", "scene-memory-intro", "scene-memory-win", "scene-memory-fail", 0, 0, 0},
+      {GameType::MEMORY, 2, "scene-memory-3", "scene-memory-intro", "scene-memory-win", "scene-memory-fail", 0, 0, 0},
+      {GameType::MEMORY, 3, "scene-memory-4", "scene-memory-intro", "scene-memory-win", "scene-memory-fail", 0, 0, 0},
+      {GameType::MEMORY, 4, "scene-memory-5", "scene-memory-intro", "scene-memory-win", "scene-memory-fail", 0, 0, 0},
+  };
+  ASSERT_EQ(std::size(rows), 47u);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    const RecordLevel* l = LEVELS::GetLevel(r.line, r.index);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->id, r.id);
+    EXPECT_EQ(l->visual, r.id);
+    EXPECT_EQ(LEVELS::GetLevelByVisual(r.id), l);
+    EXPECT_EQ(l->audio_intro, r.intro);
+    EXPECT_EQ(l->audio_finish, r.finish);
+    EXPECT_EQ(l->audio_fail, r.fail);
+    EXPECT_EQ(l->timeGold, r.gold);
+    EXPECT_EQ(l->timeSilver, r.silver);
+    EXPECT_EQ(l->timeCooper, r.cooper);
+  }
+}
+
 TEST(Levels, RowsSpelledOut) {
   struct Row {
     std::string id, pic, title, intro_clip, fail_clip;

@@ -22,21 +22,12 @@
 #include "game/framework/SoundManager.h"
 #include "game/services/Analytics.h"
 #include "game/services/NotificationsManager.h"
+#include "game/framework/ShellReset.h"
 #include "tests/support/TestWorld.h"
 
 namespace shell_test {
 
-inline void resetShellState() {
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::PUBLIC::ResetForTests();
-  game::Game::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::Camera2D::ResetForTests();
-  game::ACCOUNT::Reset();
-  game::DataHooks::language = game::Language::Unknown;
-}
+inline void resetShellState() { game::ResetShellForTests(); }
 
 // The shell's state and device stand-ins for one test (or one case of a table).
 class ShellState {

@@ -73,7 +73,7 @@ TEST_F(GameTest, WithDisplayTheSecondLevelFadesInLaterAndWaitsForTheIntro) {
   engine::Object* hud = child(g, "INTERFACE");
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->parent(), &g->object());
-  auto* display = hud->getComponent<TestDisplay>();
+  auto* display = hud->getComponent<testing_support::RecordingDisplay>();
   ASSERT_TRUE(g->interFace);
   EXPECT_EQ(g->interFace.component(), display);
   EXPECT_EQ(display->dots, (std::vector<float>{30, 20, 10, 0}));
@@ -112,6 +112,33 @@ TEST_F(GameTest, WithDisplayTheSecondLevelFadesInLaterAndWaitsForTheIntro) {
   world().service<engine::Input>().pressKey(engine::Key::Back);
   step();
   EXPECT_EQ(display->pauseCalls, 1);
+}
+
+// A level starts once: from its intro's start button, with or without a
+// current level; a second start changes nothing.
+TEST_F(GameTest, ALevelStartedFromItsIntroStartsOnce) {
+  for (const char* scene : {"scene-puzzle-2", "game-test-intro-no-level"}) {
+    SCOPED_TRACE(scene);
+    TestPuzzleGame* g = open(scene);
+    ASSERT_TRUE(g);
+    engine::Handle<TestPuzzleGame> h(g);
+    ASSERT_TRUE(stepUntil([&] { return h->goCalls > 0; }));
+    step(30);
+    EXPECT_FALSE(h->started) << "the fade-in's end waits for the intro";
+    EXPECT_EQ(h->startCalls, 0);
+    send(Game::MENU_MESSAGE_START);
+    send(Game::MENU_MESSAGE_START);
+    step(30);
+    EXPECT_TRUE(h->started);
+    EXPECT_EQ(h->startCalls, 1);
+    int starts = 0;
+    for (const auto& e : analytics->events) starts += e.name == "StartLevel";
+    EXPECT_EQ(starts, 2) << "one StartLevel pair (id and index)";
+    h->Delete();
+    step();
+    analytics->events.clear();
+    Game::SetCurrLevel(nullptr);
+  }
 }
 
 TEST_F(GameTest, PausedTimeIsAddedBackAndStopsTheTimer) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <ostream>
 
 #include "game/data/ACCOUNT.h"
@@ -37,7 +39,7 @@ TEST_P(StarTable, DisplayRoundsDownAndAcceptsEqualityWhileTheWinComparesExactly)
   const StarCase c = GetParam();
   TestPuzzleGame* g = play("scene-puzzle-2");
   ASSERT_TRUE(g);
-  auto* display = g->object().find("INTERFACE")->getComponent<TestDisplay>();
+  auto* display = g->object().find("INTERFACE")->getComponent<testing_support::RecordingDisplay>();
   stepTo(g->startTime + c.elapsed);
 
   if (c.won == 0) {
@@ -149,21 +151,83 @@ TEST_F(GameTest, WinFailWinOverReplaysInTheAccountAndAnalytics) {
   EXPECT_EQ(count(all, "First-Pass time=15"), 1);
 }
 
-TEST_F(GameTest, ATimerFailThenAWinRecordsOneResult) {
+// ---- A level ends once ---------------------------------------------------------------
+
+// What a level shows after a sequence of endings: the first ending counts,
+// every later one changes nothing, whoever calls it.
+struct EndingCase {
+  const char* what;
+  std::function<void(GameTest&, TestPuzzleGame&)> play;
+  int stars, failsInRow;              // the account afterwards
+  std::vector<std::string> menus;     // the level menus after the intro
+  std::vector<std::string> events;    // analytics after "StartLevel"
+};
+
+class EndingsTable : public GameTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingsTable, TheFirstEndingCounts) {
+  const EndingCase& c = GetParam();
   TestPuzzleGame* g = play("scene-puzzle-1");
   ASSERT_TRUE(g);
-  stepTo(g->startTime + 31);
-  ASSERT_TRUE(g->finished);
-  send("TEST_PUZZLE_WIN");
-  send("TEST_PUZZLE_FAIL");
+  engine::Handle<TestPuzzleGame> h(g);
+  c.play(*this, *g);
   step(100);
+  ASSERT_TRUE(h);
+  EXPECT_TRUE(h->HasEnded());
+  EXPECT_FALSE(h->IsRunning());
   auto r = ACCOUNT::GetResults("scene-puzzle-1");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->stars, 0);
-  EXPECT_EQ(r->fails_inrow, 1);
-  EXPECT_EQ(eventNames(), (std::vector<std::string>{"StartLevel", "StartFailed"}));
-  EXPECT_EQ(menus.size(), 1u);
+  EXPECT_EQ(r->stars, c.stars);
+  EXPECT_EQ(r->fails_inrow, c.failsInRow);
+  std::vector<std::string> shown;
+  for (const auto& m : menus)
+    if (m.content.menuName != "MENU-INTRO") shown.push_back(m.content.menuName);
+  EXPECT_EQ(shown, c.menus);
+  std::vector<std::string> ev = eventNames();
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.front(), "StartLevel");
+  ev.erase(ev.begin());
+  EXPECT_EQ(ev, c.events);
 }
+
+void win(GameTest&, TestPuzzleGame& g) { g.GameWin(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, EndingsTable,
+    ::testing::Values(
+        // The timer fails the level (and sets finished); a finish tap after it wins nothing.
+        EndingCase{"timer fail then a finish tap",
+                   [](GameTest& t, TestPuzzleGame& g) {
+                     t.stepTo(g.startTime + 31);
+                     EXPECT_TRUE(g.finished) << "the timer fail stops the level";
+                     g.GameWin(3, 5.0f);
+                   },
+                   0, 1, {"MENU-FAIL"}, {"StartFailed"}},
+        EndingCase{"a second win",
+                   [](GameTest& t, TestPuzzleGame& g) {
+                     t.stepTo(g.startTime + 15);
+                     win(t, g);
+                     g.GameWin(3, 1.0f);
+                   },
+                   2, 0, {"MENU-WIN"}, {"LevelComplete", "scene-puzzle-1", "First-Pass"}},
+        EndingCase{"a fail after a win",
+                   [](GameTest& t, TestPuzzleGame& g) {
+                     t.stepTo(g.startTime + 5);
+                     win(t, g);
+                     g.GameFail();
+                   },
+                   3, 0, {"MENU-WIN"}, {"LevelComplete", "scene-puzzle-1", "First-Pass"}},
+        // A game that ends itself stops the clock first; the win 3 s later is the first ending.
+        EndingCase{"StopGame at 12 s, then a win 3 s later",
+                   [](GameTest& t, TestPuzzleGame& g) {
+                     t.stepTo(g.startTime + 12);
+                     g.StopGame();
+                     t.stepTo(g.startTime + 15);
+                     EXPECT_DOUBLE_EQ(g.elapsedTime(), 12);
+                     win(t, g);
+                   },
+                   2, 0, {"MENU-WIN"}, {"LevelComplete", "scene-puzzle-1", "First-Pass"}}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(GameTest, WithoutACurrentLevelTheEndingsRecordNothing) {
   TestPuzzleGame* g = open("game-test-no-level");
@@ -175,11 +239,12 @@ TEST_F(GameTest, WithoutACurrentLevelTheEndingsRecordNothing) {
   EXPECT_EQ(g->currStars(), 0);
 
   send("TEST_PUZZLE_WIN");
-  g->GameFail();
-  ASSERT_TRUE(stepUntil([&] { return menus.size() == 2; }, 2));
-  EXPECT_EQ(menus[0].content.menuName, "MENU-FAIL");
-  EXPECT_EQ(menus[1].content.menuName, "MENU-WIN");
-  EXPECT_EQ(menus[1].content.stars, 1);
+  g->GameFail();  // a second ending: nothing
+  ASSERT_TRUE(stepUntil([&] { return menus.size() == 1; }, 2));
+  step(100);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(menus[0].content.menuName, "MENU-WIN");
+  EXPECT_EQ(menus[0].content.stars, 1);
   for (const auto& m : menus) {
     EXPECT_FALSE(m.content.text);
     EXPECT_TRUE(m.content.audio.empty());
@@ -209,30 +274,45 @@ TEST(GameTimeText, DigitsAndWords) {
 }
 
 TEST_F(GameTest, WinFormsBuildTheirResultTexts) {
-  TestPuzzleGame* g = play("scene-puzzle-1");
-  ASSERT_TRUE(g);
-  game::PUBLIC::language = game::Language::English;
-  // Stopped at 12 s, won 3 s later: the win uses 12 s.
-  stepTo(g->startTime + 12);
-  g->StopGame();
-  stepTo(now() + 3);
-  EXPECT_EQ(g->currStars(), 2);
-  g->GameWin();
-  g->GameWin(2, "mistakes", 0);
-  g->GameWin(1, "mistakes", 4);
-  g->GameWin(3, 75.0f);
-  // An untimed level wins one star without a text.
-  g->timeCopper = 0;
-  EXPECT_EQ(g->currStars(), 0);
-  g->GameWin();
-  ASSERT_TRUE(stepUntil([&] { return menus.size() == 5; }, 2));
-  EXPECT_EQ(menus[0].content.result, "time: 12 sec");
-  EXPECT_EQ(menus[0].content.stars, 2);
-  EXPECT_EQ(menus[1].content.result, "mistakes: no");
-  EXPECT_EQ(menus[2].content.result, "mistakes: 4");
-  EXPECT_EQ(menus[3].content.result, "time: 1min 15 sec");
-  EXPECT_EQ(menus[4].content.result, std::nullopt);
-  EXPECT_EQ(menus[4].content.stars, 1);
+  struct Case {
+    const char* what;
+    std::function<void(TestPuzzleGame&)> win;
+    std::optional<std::string> result;
+    int stars;
+  };
+  const Case cases[] = {
+      {"the time win", [](TestPuzzleGame& g) { g.GameWin(); }, "time: 12 sec", 2},
+      {"no mistakes", [](TestPuzzleGame& g) { g.GameWin(2, "mistakes", 0); }, "mistakes: no", 2},
+      {"four mistakes", [](TestPuzzleGame& g) { g.GameWin(1, "mistakes", 4); }, "mistakes: 4", 1},
+      {"a given time", [](TestPuzzleGame& g) { g.GameWin(3, 75.0f); }, "time: 1min 15 sec", 3},
+      // An untimed level wins one star without a text.
+      {"untimed",
+       [](TestPuzzleGame& g) {
+         g.timeCopper = 0;
+         EXPECT_EQ(g.currStars(), 0);
+         g.GameWin();
+       },
+       std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menus.clear();
+    TestPuzzleGame* g = play("scene-puzzle-1");
+    ASSERT_TRUE(g);
+    game::PUBLIC::language = game::Language::English;
+    // Stopped at 12 s, won 3 s later: the win uses 12 s.
+    stepTo(g->startTime + 12);
+    g->StopGame();
+    stepTo(now() + 3);
+    EXPECT_EQ(g->currStars(), 2);
+    c.win(*g);
+    ASSERT_TRUE(stepUntil([&] { return !menus.empty(); }, 2));
+    EXPECT_EQ(menus.back().content.result, c.result);
+    EXPECT_EQ(menus.back().content.stars, c.stars);
+    g->Delete();
+    step();
+    Game::SetCurrLevel(nullptr);
+  }
 }
 
 TEST_F(GameTest, EasingRatesFollowTheAccount) {

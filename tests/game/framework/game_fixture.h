@@ -17,6 +17,7 @@
 #include "game/framework/Game.h"
 #include "game/framework/HeadsUpDisplay.h"
 #include "game/framework/ObjBase.h"
+#include "tests/support/PlayFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace shell_test {
@@ -60,29 +61,6 @@ class TestPuzzleGame : public game::Game {
   void CatchMessage_This(const std::string& message) override { caught.push_back(message); }
 };
 
-// Records what the screen shows on its heads-up display.
-class TestDisplay : public game::ObjBase, public game::HeadsUpDisplay {
- public:
-  int stars = -1;
-  int starsCalls = 0;
-  int circleMax = -1, circleValue = -1;
-  std::string circleText;
-  std::vector<float> dots;
-  int pauseCalls = 0;
-
-  void SetStars(int s) override {
-    stars = s;
-    ++starsCalls;
-  }
-  void SetProgressCircle(int valMax, int val, const std::string& strVal) override {
-    circleMax = valMax;
-    circleValue = val;
-    circleText = strVal;
-  }
-  void InitStars(float c, float s, float g, float m) override { dots = {c, s, g, m}; }
-  void onPause() override { ++pauseCalls; }
-};
-
 // A talking mouth: counts the calls the screen makes on it by name.
 class TestMouth : public engine::Component {
  public:
@@ -101,7 +79,7 @@ class GameTest : public ::testing::Test {
  public:
   static constexpr double kDt = 1.0 / 64;  // a step that keeps every time exact
 
- protected:
+ public:  // the endings table drives the game from its cases
   void SetUp() override;
   void TearDown() override;
 

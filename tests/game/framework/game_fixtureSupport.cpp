@@ -15,8 +15,6 @@ ENGINE_COMPONENT_NAMED(shell_test::TestPuzzleGame, game::Game, "TestPuzzleGame")
   t.setting("copper", &shell_test::TestPuzzleGame::copper);
 }
 
-ENGINE_COMPONENT_NAMED(shell_test::TestDisplay, game::ObjBase, "TestDisplay") {}
-
 ENGINE_COMPONENT_NAMED(shell_test::TestMouth, engine::Component, "TestMouth") {
   t.call("Play", &shell_test::TestMouth::Play);
   t.call("Stop", &shell_test::TestMouth::Stop);

@@ -129,6 +129,12 @@ TEST_F(LevelMenuTest, IntroPauseWinAndFailShowWhatTheLevelSays) {
   EXPECT_EQ(shown(win, "txt-info"), PUBLIC::formatString(*level->txt_finish.ru, 30));
   EXPECT_TRUE(active(win, "button-replay"));
 
+  // The fail menu, on the level opened again: a level ends once.
+  g->Delete();
+  step();
+  g = openLevel();
+  ASSERT_TRUE(g);
+  step();
   g->GameFail();
   Object* fail = world().find("MENU-FAIL");
   ASSERT_TRUE(fail);

@@ -20,24 +20,12 @@
 #include "game/framework/ROOT.h"
 #include "game/framework/SoundManager.h"
 #include "game/services/Analytics.h"
+#include "game/framework/ShellReset.h"
 #include "tests/support/TestWorld.h"
 
 namespace services_test {
 
-inline void resetShellStatics() {
-  game::ObjBase::ResetForTests();
-  game::ROOT::ResetForTests();
-  game::ROOT::setCurrentLevel(nullptr);
-  game::PUBLIC::ResetForTests();
-  game::Analytics::ResetForTests();
-  game::SoundManager::ResetForTests();
-  game::AudioPlayer::ResetForTests();
-  game::ACCOUNT::Reset();
-  game::ACCOUNT::ageChanged = false;
-  game::RecordLocalization::Reset();
-  game::DataHooks::language = game::Language::Unknown;
-  game::DataHooks::sendToRoot = nullptr;
-}
+inline void resetShellStatics() { game::ResetShellForTests(); }
 
 class ServicesTest : public ::testing::Test {
  protected:

@@ -12,7 +12,7 @@
 #include "game/games/puzzles/GamePyatnashki.h"
 #include "game/games/puzzles/MatrixObjs.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/rotate_fixture.h"
+#include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/framework/TouchObject.h"
 #include "game/games/puzzles/GamePuzzleLine.h"
-#include "tests/game/games/puzzles/rotate_fixture.h"
+#include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/games/puzzles/GamePuzzleRotate.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/rotate_fixture.h"
+#include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
-#include "tests/game/games/puzzles/tetris_fixture.h"
+#include "tests/game/games/puzzles/TetrisTest.h"
 
 namespace tetris_test {
 namespace {
@@ -60,7 +60,7 @@ TEST_P(TetrisQuickPlay, WinsWithThreeStarsAndLeavesEveryShapeOnItsHome) {
   stepTo(now() + 1.5);
 
   ASSERT_EQ(count("MENU-WIN"), 1);
-  EXPECT_EQ(menus.back().content.stars, 3);
+  EXPECT_EQ(menus.back().stars, 3);
   EXPECT_EQ(count("MENU-FAIL"), 0);
   EXPECT_EQ(events("LevelComplete"), 1);
   auto r = ACCOUNT::GetResults(c.scene);
@@ -110,7 +110,7 @@ TEST_P(TetrisSlowPlay, WinsWithTheStarsOfThePlayTime) {
   EXPECT_EQ(expected, c.stars) << "played " << playTime << " s";
   stepTo(now() + 1.5);
   ASSERT_EQ(count("MENU-WIN"), 1);
-  EXPECT_EQ(menus.back().content.stars, c.stars);
+  EXPECT_EQ(menus.back().stars, c.stars);
   EXPECT_EQ(ACCOUNT::GetResults(c.scene)->stars, c.stars);
 }
 

@@ -10,7 +10,7 @@
 #include "game/games/puzzles/GamePuzzleFind.h"
 #include "game/games/puzzles/GamePuzzleFind_Item.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {
@@ -18,6 +18,13 @@ namespace {
 using game::ACCOUNT;
 using game::GamePuzzleFind;
 using game::GamePuzzleFind_Item;
+
+// The live piece of that id; null when it was found and removed.
+GamePuzzleFind_Item* pieceOf(GamePuzzleFind* g, int64_t id) {
+  for (GamePuzzleFind_Item* item : g->liveItems())
+    if (item->instanceId() == id) return item;
+  return nullptr;
+}
 
 engine::Vec2 xy(engine::Vec3 v) { return {v.x, v.y}; }
 
@@ -66,7 +73,7 @@ TEST_F(MemoryTest, MistakesDecideTheStarsAndTheThirdFailsTheLevel) {
     menus.clear();
     GamePuzzleFind* g = play<GamePuzzleFind>("scene-memory-2");
     ASSERT_TRUE(g);
-    PuzzleTestDisplay* hud = display(g);
+    testing_support::RecordingDisplay* hud = display(g);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->dots, (std::vector<float>{3, 2, 1, 0}));
     EXPECT_EQ(hud->circleValue, 3);
@@ -189,7 +196,7 @@ TEST_F(MemoryTest, AMistakeShowsTheWholeRoundAgainWithItsFoundPiece) {
   for (GamePuzzleFind_Item* item : round) answer(item);
   EXPECT_EQ(g->failCount, 1);
   seconds(2.1);
-  for (int64_t id : ids) EXPECT_EQ(g->getItem(id), nullptr) << "found pieces are removed at the next round";
+  for (int64_t id : ids) EXPECT_EQ(pieceOf(g, id), nullptr) << "found pieces are removed at the next round";
 }
 
 TEST_F(MemoryTest, TheLastRoundWinsAtOnceAndKeepsItsPieces) {
@@ -208,7 +215,7 @@ TEST_F(MemoryTest, TheLastRoundWinsAtOnceAndKeepsItsPieces) {
   engine::Object* button = g->findWithNameDeep("button-finish");
   EXPECT_TRUE(button->activeInHierarchy()) << "no pause before the finish";
   seconds(2.5);
-  for (GamePuzzleFind_Item* item : last) EXPECT_TRUE(g->getItem(item->instanceId())) << "the last pieces stay";
+  for (GamePuzzleFind_Item* item : last) EXPECT_TRUE(pieceOf(g, item->instanceId())) << "the last pieces stay";
   for (GamePuzzleFind_Item* item : last) EXPECT_NEAR(game::ObjBase::GetAlpha(&item->object()), 0, 1e-3);
 }
 

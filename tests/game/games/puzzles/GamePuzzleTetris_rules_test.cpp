@@ -9,7 +9,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
 #include "game/data/RecordLocalization.h"
-#include "tests/game/games/puzzles/tetris_fixture.h"
+#include "tests/game/games/puzzles/TetrisTest.h"
 
 namespace tetris_test {
 namespace {
@@ -337,7 +337,7 @@ TEST_F(TetrisTest, WithOkThePictureWaitsPausedForTheTapAndTheWaitDoesNotCount) {
   tap(g->buttonOk.get());
   stepTo(now() + 1.5);
   ASSERT_EQ(count("MENU-WIN"), 1);
-  const auto& win = menus.back().content;
+  const auto& win = menus.back();
   EXPECT_EQ(win.stars, 3);
   ASSERT_TRUE(win.result);
   const std::string timeText = game::RecordLocalization::getStringLoc("time").getString().value_or("time");

@@ -13,7 +13,8 @@
 #include "game/games/puzzles/GamePuzzle_Helper.h"
 #include "game/games/puzzles/GamePuzzle_Info.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/JigsawOracle.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {
@@ -22,10 +23,7 @@ using game::ACCOUNT;
 using game::GamePuzzle;
 using game::ObjectDrag;
 
-engine::Vec2 xy(engine::Vec3 v) { return {v.x, v.y}; }
-bool near(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y) <= GamePuzzle::kHomeDistance; }
-
-class JigsawTest : public PictureFixture {
+class JigsawTest : public WithJigsawOracle<PictureFixture> {
  protected:
   // Starts the level and lets the help hand go.
   GamePuzzle* start(const std::string& scene) {
@@ -35,36 +33,6 @@ class JigsawTest : public PictureFixture {
     tap({0, 330});
     step(2);
     return g;
-  }
-  bool settled(GamePuzzle* g) {
-    for (auto& h : g->items)
-      if (h && h->IsBack()) return false;
-    return true;
-  }
-  // One oracle move: the first piece away from home is dragged onto the piece on
-  // its home. False when every piece is home.
-  bool move(GamePuzzle* g) {
-    const size_t n = g->items.size();
-    for (size_t k = 0; k < n; ++k) {
-      if (near(g->items[k]->getBasePosition(), g->itemsStartPos[k])) continue;
-      for (size_t q = 0; q < n; ++q) {
-        if (!near(g->items[q]->getBasePosition(), g->itemsStartPos[k])) continue;
-        drag(xy(g->items[k]->object().position()), xy(g->items[q]->object().position()));
-        EXPECT_TRUE(stepUntil([&] { return settled(g); }, 2));
-        return true;
-      }
-      ADD_FAILURE() << "no piece lies on home " << k;
-      return false;
-    }
-    return false;
-  }
-  int solve(GamePuzzle* g, double pauseBetweenMoves = 0) {
-    int moves = 0;
-    while (moves < 50 && move(g)) {
-      ++moves;
-      if (pauseBetweenMoves > 0) seconds(pauseBetweenMoves);
-    }
-    return moves;
   }
   // The arrangement in the account.
   std::vector<int32_t> stored() { return ACCOUNT::GetPuzzle().value_or(std::vector<int32_t>{}); }
@@ -163,33 +131,23 @@ TEST_F(JigsawTest, TwoFailsInARowGiveHalfAsMuchTimeAgain) {
 
 // ---- The stored arrangement ------------------------------------------------------------
 
-TEST_F(JigsawTest, TheStoredArrangementIsLaidOutAgainAtTheNextStart) {
-  GamePuzzle* g = start("scene-puzzle-3");
-  ASSERT_TRUE(g);
-  ASSERT_TRUE(move(g));
-  ASSERT_TRUE(move(g));
-  const std::vector<int32_t> saved = stored();
-  ASSERT_EQ(saved, g->getSordIndexes());
-  std::vector<engine::Vec3> places;
-  for (auto& h : g->items) places.push_back(h->getBasePosition());
-
-  // The player leaves; the next start reads the account from its file.
+// Nothing reads the stored arrangement back: with the same seed a start lays
+// out the same shuffle whatever the account holds, and stores that shuffle.
+TEST_F(JigsawTest, EveryStartShufflesAnewWhateverIsStored) {
+  constexpr uint32_t kSeed = 7;
   newWorld();
-  ACCOUNT::Reset();
-  g = start("scene-puzzle-3");
+  world().random().seed(kSeed);
+  GamePuzzle* g = open<GamePuzzle>("scene-puzzle-1");
   ASSERT_TRUE(g);
-  EXPECT_EQ(g->getSordIndexes(), saved);
-  for (size_t i = 0; i < places.size(); ++i) EXPECT_TRUE(near(g->items[i]->getBasePosition(), places[i])) << i;
-  EXPECT_GT(solve(g), 0);
-  EXPECT_TRUE(g->finish);
-}
+  const std::vector<int32_t> fresh = g->getSordIndexes();
+  ASSERT_EQ(stored(), fresh);
 
-TEST_F(JigsawTest, AStoredArrangementThatDoesNotFitIsShuffledAnew) {
   struct Case {
     const char* what;
     std::vector<int32_t> order;
   };
   const Case cases[] = {
+      {"an unsolved order of these pieces", {3, 2, 1, 0}},
       {"another puzzle's pieces", {1, 0, 3, 2, 5, 4}},
       {"a home taken twice", {1, 1, 2, 3}},
       {"a home outside the picture", {1, 0, 3, 9}},
@@ -197,15 +155,16 @@ TEST_F(JigsawTest, AStoredArrangementThatDoesNotFitIsShuffledAnew) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ASSERT_NE(c.order, fresh) << "pick another seed: the case equals the fresh shuffle";
     ACCOUNT::SetPuzzle(c.order);
     ACCOUNT::Save();
     newWorld();
-    GamePuzzle* g = open<GamePuzzle>("scene-puzzle-1");
+    ACCOUNT::Reset();  // the next start reads the account from its file
+    world().random().seed(kSeed);
+    g = open<GamePuzzle>("scene-puzzle-1");
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->items.size(), 4u);
-    const std::vector<int32_t> now = g->getSordIndexes();
-    EXPECT_NE(now, c.order);
-    EXPECT_EQ(stored(), now) << "the fresh shuffle is stored";
+    EXPECT_EQ(g->getSordIndexes(), fresh);
+    EXPECT_EQ(stored(), fresh) << "the fresh shuffle is stored";
     EXPECT_FALSE(g->finish);
   }
 }
@@ -262,7 +221,7 @@ TEST_F(JigsawTest, ADropAwayFromEveryPieceChangesNothingButIsSavedAgain) {
   drag(xy(piece->object().position()), {0, 330});
   ASSERT_TRUE(stepUntil([&] { return settled(g); }, 2));
   EXPECT_EQ(g->getSordIndexes(), before);
-  EXPECT_TRUE(near(piece->object().localPosition(), anchor));
+  EXPECT_TRUE(nearHome(piece->object().localPosition(), anchor));
   EXPECT_EQ(piece->object().localPosition().z, 0) << "the lifted piece is put down again";
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(g->currentItemId, 0);
@@ -360,7 +319,7 @@ TEST_F(JigsawTest, TheWordsAreColouredByPlaceAndReadInHomeOrderBeforeTheWin) {
   auto* info = g->items[0]->object().getComponent<game::GamePuzzle_Info>();
   ASSERT_TRUE(info && info->text);
   const engine::Color own{0.2f, 0.2f, 0.8f, 1};
-  const bool home = near(g->items[0]->getBasePosition(), g->itemsStartPos[0]);
+  const bool home = nearHome(g->items[0]->getBasePosition(), g->itemsStartPos[0]);
   EXPECT_EQ(info->text->color(), home ? own : info->colorIncorrect);
   EXPECT_NEAR(g->GetTotalInfoAudioLength(), 1.25, 1e-3);
 

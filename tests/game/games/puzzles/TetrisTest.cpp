@@ -1,56 +1,15 @@
-#include "tests/game/games/puzzles/tetris_fixture.h"
+#include "tests/game/games/puzzles/TetrisTest.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/io/DataDir.h"
-#include "game/framework/ObjBase.h"
-#include "game/framework/ShellReset.h"
-
 namespace tetris_test {
 
-namespace {
-
-void resetShell() { game::ResetShellForTests(); }
-
-}  // namespace
-
 void TetrisTest::SetUp() {
-  engine::log::setQuiet(true);
-  engine::io::setDataDir(dir.path());
-  resetShell();
-  analytics = std::make_shared<engine::device::MemoryAnalyticsBackend>();
-  engine::device::setAnalyticsBackend(analytics);
-  // The tests stand in for the menus: each level menu is recorded and put away at once.
-  game::Game::levelMenuHook = [this](game::Game&, const game::LevelMenuContent& content, engine::Object* menu) {
-    menus.push_back({content, world().time()});
-    game::ObjBase::Delete(menu);
-  };
-  tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
-      PUZZLE_TEST_CONTENT_DIR, PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content"});
-  world().random().seed(7);
-}
-
-void TetrisTest::TearDown() {
-  tw.reset();
-  resetShell();
-  engine::device::setAnalyticsBackend(nullptr);
-  engine::io::setDataDir({});
-}
-
-bool TetrisTest::stepUntil(const std::function<bool()>& done, double seconds) {
-  const double end = now() + seconds;
-  while (!done()) {
-    if (now() >= end) return false;
-    step();
-  }
-  return true;
-}
-
-void TetrisTest::stepTo(double t) {
-  while (now() < t) step();
+  extraRoots.push_back(PUZZLE_TEST_CONTENT_DIR);
+  firstSeed = 7;
+  putMenusAway = true;
+  PlayFixture::SetUp();
 }
 
 game::GamePuzzleTetris* TetrisTest::open(const std::string& scene) {
@@ -71,18 +30,15 @@ game::GamePuzzleTetris* TetrisTest::play(const std::string& scene) {
   return h.get();
 }
 
+void TetrisTest::stepTo(double t) {
+  while (now() < t) step();
+}
+
 void TetrisTest::press(engine::Key key) { world().service<engine::Input>().pressKey(key); }
 
 void TetrisTest::tap(engine::Object* obj) {
   ASSERT_TRUE(obj);
-  const engine::Vec3 p = obj->position();
-  // The level scenes' camera shows one world unit a pixel, centred on the origin.
-  const engine::Vec2 screen{p.x + 512, p.y + 384};
-  auto& input = world().service<engine::Input>();
-  input.fingerDown(0, screen);
-  step();
-  input.fingerUp(0, screen);
-  step(2);
+  tap(testing_support::at(obj));
 }
 
 engine::Vec2 TetrisTest::homeOf(const game::GamePuzzleTetris_Item& item) {
@@ -138,7 +94,7 @@ bool TetrisTest::solve(game::GamePuzzleTetris* g, double dawdle, double gap, dou
 
 int TetrisTest::count(const std::string& menuName) const {
   return static_cast<int>(
-      std::count_if(menus.begin(), menus.end(), [&](const MenuCall& m) { return m.content.menuName == menuName; }));
+      std::count_if(menus.begin(), menus.end(), [&](const game::LevelMenuContent& m) { return m.menuName == menuName; }));
 }
 
 int TetrisTest::events(const std::string& name) const {

@@ -15,7 +15,7 @@
 #include "game/games/puzzles/GamePuzzle.h"
 #include "game/games/puzzles/GamePuzzle_Generator.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {
@@ -173,15 +173,6 @@ TEST_F(PictureSetUpTest, TheHelpHandLetsThePiecesGoTheFrameAfterItIsTouched) {
   input.fingerUp(0);
   step(4);
   EXPECT_EQ(g->items[0]->getBasePosition(), home);
-}
-
-TEST(MistakeStars, CountsDownFromThreeStars) {
-  struct Case {
-    int mistakes, max, stars;
-  };
-  for (const Case& c : {Case{0, 3, 3}, Case{1, 3, 2}, Case{2, 3, 1}, Case{3, 3, 0}, Case{4, 3, 0}, Case{3, 5, 1},
-                        Case{4, 5, 1}, Case{5, 5, 0}})
-    EXPECT_EQ(game::MistakeStars::stars(c.mistakes, c.max), c.stars) << c.mistakes << " of " << c.max;
 }
 
 }  // namespace
