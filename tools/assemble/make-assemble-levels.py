@@ -36,10 +36,10 @@ def write(path, text):
         f.write(text)
 
 
-def place(kind, x, y, size, colour=None, ghost=False):
+def place(kind, x, y, size, colour=None, ghost=False, turn=0):
     g = art.draw(kind, size, colour)
     cls = ' class="ghost"' if ghost else ""
-    return f'<g{cls} transform="translate({W / 2 + x:.1f} {H / 2 - y:.1f})">{g}</g>'
+    return f'<g{cls} transform="translate({W / 2 + x:.1f} {H / 2 - y:.1f}) rotate({-turn})">{g}</g>'
 
 
 def backdrop(level):
@@ -60,12 +60,17 @@ def part_args(p):
     return kind, x, y, size, (p[4] if len(p) > 4 else None)
 
 
+def turn_of(p):
+    # The hidden-place game's places may stand turned (degrees, counter-clockwise).
+    return p[6] if len(p) > 6 else 0
+
+
 def picture_svg(level, with_parts):
     body = backdrop(level)
     body += "".join(place(*part_args(s)) for s in level.get("scenery", []))
     for p in level["parts"]:
         kind, x, y, size, colour = part_args(p)
-        body += place(kind, x, y, size, colour, ghost=not with_parts)
+        body += place(kind, x, y, size, colour, ghost=not with_parts, turn=turn_of(p))
     return body
 
 
@@ -157,11 +162,11 @@ def hidden_scene(lid, level):
         shown = p[5] if len(p) > 5 else None  # a place that shows its own picture of the part
         if shown:
             places.append({"name": f"place-{k}", "id": f"place-{k}", "position": [wx, wy, 0],
-                           "children": [{"name": f"picture-{k}", "position": [0, 0, 1],
+                           "rotation": [0, 0, turn_of(p)], "children": [{"name": f"picture-{k}", "position": [0, 0, 1],
                                          "components": sprite("assemble", pic)}]})
         else:
             places.append({"name": f"place-{k}", "id": f"place-{k}", "position": [wx, wy, 1],
-                           "components": sprite("assemble", f"assemble-{lid}-{k}-ghost.png")})
+                           "rotation": [0, 0, turn_of(p)], "components": sprite("assemble", f"assemble-{lid}-{k}-ghost.png")})
         cx, cy = TRAY_CELLS[k - 1]
         s = tray_scale(size)
         parts.append({"name": f"part-{k}", "id": f"part-{k}", "position": [cx, cy, -2], "scale": [s, s, 1],

@@ -5,7 +5,6 @@
 #include "game/behaviours/Followers.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/framework/ObjBase.h"
-#include "game/framework/TouchObject.h"
 
 namespace game {
 
@@ -21,13 +20,10 @@ bool AssembleDragCopy::lift(Object& part, Object& place, bool turn, Callback onR
   copy->setActive(true);
   ObjBase::SetAlpha(copy, 1);
 
-  auto released = std::make_shared<bool>(false);
   auto* drag = copy->getOrAddComponent<ObjectDrag>();
-  drag->onReleaseAction = [released, onRelease](int64_t id) {
-    *released = true;
-    if (onRelease) onRelease(id);
-  };
+  drag->onReleaseAction = std::move(onRelease);
   drag->onBackAction = std::move(onBack);
+  drag->beginDrag();
 
   auto* grow = copy->getOrAddComponent<ObjectScalePosition>();
   grow->startFromCurrentPos = false;
@@ -42,8 +38,6 @@ bool AssembleDragCopy::lift(Object& part, Object& place, bool turn, Callback onR
     rotate->ResetFrom();
   }
   drag_ = engine::Handle<ObjectDrag>(drag);
-  released_ = released;
-  onRelease_ = drag->onReleaseAction;
   return true;
 }
 
@@ -59,22 +53,9 @@ engine::Vec2 AssembleDragCopy::offsetTo(const Object& place) const {
   return {a.x - b.x, a.y - b.y};
 }
 
-void AssembleDragCopy::update() {
-  ObjectDrag* d = drag_.get();
-  if (!d || !released_ || *released_) return;
-  if (d->IsDrag() || d->IsBack() || TouchObject::isGlobalTouch()) return;
-  const engine::Handle<Object> copy(&d->object());
-  onRelease_(d->instanceId());
-  d = drag_.get();
-  if (!copy || !d || !d->backForceOn) return;
-  d->goToBasePosition(copy->localPosition());
-}
-
 void AssembleDragCopy::remove() {
   if (Object* copy = object()) ObjBase::Delete(copy);
   drag_.reset();
-  released_.reset();
-  onRelease_ = nullptr;
 }
 
 }  // namespace game

@@ -6,13 +6,12 @@
 // On release the game judges the drop; the copy then flies back and is
 // deleted, or is deleted at once.
 //
-// The copy's drag starts in a frame in which the finger touches the copy; a
-// press lifted before that (a quick tap) would leave the copy lying there
-// with every part locked. update() judges such a copy as dropped where it
-// lies: the release callback runs, then the copy flies back as after a drag.
+// The copy is in its drag from the moment it is lifted, held by the finger
+// that pressed the part: a finger that has moved on before the copy's first
+// frame still drags it, and a press lifted at once (a quick tap) is a drop
+// where the copy lies, judged and flown back as any other.
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -36,15 +35,11 @@ class AssembleDragCopy {
   engine::Object* object() const;
   // The copy's world x, y minus the place's; zero without a copy.
   engine::Vec2 offsetTo(const engine::Object& place) const;
-  // Once a frame: the copy whose touch ended without a drag is dropped where it lies.
-  void update();
   // Deletes the copy now.
   void remove();
 
  private:
   engine::Handle<ObjectDrag> drag_;
-  std::shared_ptr<bool> released_;
-  Callback onRelease_;
 };
 
 }  // namespace game

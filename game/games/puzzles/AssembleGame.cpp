@@ -18,8 +18,6 @@ int AssembleGame::currStars() {
   return StarRules::byMistakes(failCount, failCountMax);
 }
 
-void AssembleGame::Update_This() { dragCopy.update(); }
-
 void AssembleGame::makeBags() {
   okBag_ = std::make_unique<Randomizer>(static_cast<int>(onOkAudios.size()));
   noBag_ = std::make_unique<Randomizer>(static_cast<int>(onNoAudios.size()));

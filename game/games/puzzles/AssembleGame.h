@@ -37,7 +37,6 @@ class AssembleGame : public Game {
   // The level has time thresholds.
   static bool IsTimer();
   int currStars() override;
-  void Update_This() override;
   // Scene content the game cannot play without was missing (logged once).
   bool inert() const { return inert_; }
   // The win (by time or by mistakes) after `delay` seconds; once.
