@@ -21,7 +21,8 @@ W, H = 560, 400               # the picture
 PICTURE = (-160, 60)          # its centre in the world
 TRAY = (300, -80)             # the tray's centre
 TRAY_CELLS = [(x, y) for y in (85, -25, -135, -245) for x in (230, 370)]
-CELL = 104                    # the largest part a tray cell shows at full size
+TRAY_SIZE = 0.8               # parts lie shrunk in the tray and grow as they near their places
+CELL = 96                     # the largest a part is shown in a tray cell
 FAIL_BAR_Y = -200
 
 GHOST_STYLE = ("<style>.ghost * { fill: #ffffff !important; fill-opacity: 0.55; stroke: #7b62a8 !important; "
@@ -95,7 +96,7 @@ def world_of(x, y):
 
 
 def tray_scale(size):
-    return round(min(1.0, CELL / float(size)), 3)
+    return round(min(TRAY_SIZE, CELL / float(size)), 3)
 
 
 def common_objects():
