@@ -165,5 +165,36 @@ TEST_F(AssembleHiddenTest, MistakesNeverFailATimedLevel) {
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
 }
 
+TEST_F(AssembleHiddenTest, MistakesCountAndFailAnUntimedLevel) {
+  content.write("scenes/demo-assemble-hidden.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+     "components": [{"type": "Camera", "orthographicSize": 384}]},
+    {"name": "game", "components": [
+      {"type": "DemoLevel", "id": "demo-assemble-hidden", "title": "t", "intro": "i", "finish": "f", "fail": "x"},
+      {"type": "GameAssembleHidden", "failCountMax": 3, "remixItems": false, "progressFail": "bar",
+       "targets": ["place-1", "place-2"], "items": ["part-1", "part-2"]}],
+     "children": [
+      {"name": "place-1", "position": [-200, 200, 0]},
+      {"name": "place-2", "position": [200, 200, 0]},
+      {"name": "part-1", "position": [-200, -200, 0], "components": [{"type": "BoxCollider", "size": [80, 80, 10]}]},
+      {"name": "part-2", "position": [200, -200, 0], "components": [{"type": "BoxCollider", "size": [80, 80, 10]}]},
+      {"name": "bar", "components": [{"type": "ProgressBar"}]}]}]})");
+  GameAssembleHidden* g = play<GameAssembleHidden>("demo-assemble-hidden");
+  ASSERT_TRUE(g);
+  auto* hud = display(g);
+  ASSERT_TRUE(hud);
+  EXPECT_EQ(hud->circleMax, 3);
+  dropWrong(g, 0);
+  EXPECT_EQ(hud->stars, 2);
+  dropRight(g, 0);
+  dropWrong(g, 1);
+  EXPECT_EQ(hud->stars, 1);
+  EXPECT_EQ(hud->circleValue, 1);
+  dropWrong(g, 1);
+  EXPECT_EQ(g->failCount, 3);
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-FAIL"); }, 3));
+  EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
 }  // namespace
 }  // namespace puzzle_test
