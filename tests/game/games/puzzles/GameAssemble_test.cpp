@@ -140,6 +140,22 @@ TEST_F(AssembleTest, AQuickTapLeavesNoCopyAndThePartPlaysOn) {
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 4));
 }
 
+TEST_F(AssembleTest, WhileACopyFliesBackNoOtherPartCanBeLifted) {
+  GameAssemble* g = start("scene-2B");
+  ASSERT_TRUE(g);
+  drag(at(g->itemObject(0)), at(g->targetObject(1)), 6);
+  ASSERT_TRUE(g->dragCopy.exists()) << "the copy flies back for 0.3 s";
+  engine::Object* flying = g->dragCopy.object();
+  drag(at(g->itemObject(2)), at(g->targetObject(2)), 4);
+  EXPECT_EQ(g->dragCopy.object(), flying);
+  EXPECT_EQ(g->currCount, 0);
+  EXPECT_EQ(g->failCount, 1);
+  ASSERT_TRUE(stepUntil([&] { return !g->dragCopy.exists(); }, 1));
+  EXPECT_TRUE(g->itemObject(2)->activeInHierarchy());
+  dropRight(g, 2);
+  EXPECT_EQ(g->currCount, 1);
+}
+
 TEST_F(AssembleTest, TheDropDistanceCountsUpToThePrecision) {
   // precision 50: x and y only.
   const std::pair<engine::Vec2, bool> cases[] = {
