@@ -104,6 +104,14 @@ void ObjectDrag::goToBasePosition(Vec3 p) {
 
 void ObjectDrag::goToBasePosition() { MoveTo(basePosition); }
 
+void ObjectDrag::beginDrag() {
+  if (isBack) return;
+  isDrag = true;
+  // The finger's travel counts from where it is now, at the object's present place.
+  firstTouchPos = getTouchPointScreen() == NULL_VECTOR2 ? NULL_VECTOR2 : getTouchPoint();
+  lastPosition = object().localPosition();
+}
+
 void ObjectDrag::MoveTo(Vec3 p) {
   engine::AnimArgs a;
   a.time = kMoveTime;

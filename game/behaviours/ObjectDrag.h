@@ -43,6 +43,10 @@ class ObjectDrag : public TouchObject {
   void goToBasePosition(engine::Vec3 p);
   void goToBasePosition();
   void MoveTo(engine::Vec3 p);
+  // Starts a drag now, as a touch on its own object does: the finger that is
+  // down is followed from where it is now, and its lifting is the release
+  // (for an object made under a finger that may move off it before its first frame).
+  void beginDrag();
   // The end of every MoveTo: snaps to the base, ends the return, calls onBackAction.
   void onCompleteMove();
 

@@ -81,7 +81,7 @@ TEST(Routing, MessagesOpenTheRightScenes) {
       {"memory index", "", "MESSAGE_INDEX_MEMORY", "index-memory", "", false, ""},
       {"other apps", "", "MESSAGE_OTHER_APPS", "other-apps", "", false, ""},
       // A level of the table whose scene the pack does not have (yet).
-      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:scene-12B", "index",
+      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:scene-12", "index",
        "scene-3A", false, ""},
       {"PLAY is dropped", "", "PLAY", "", "", false, ""},
       {"play is broadcast", "", "play", "", "", true, ""},
