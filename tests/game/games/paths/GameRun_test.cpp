@@ -3,6 +3,7 @@
 // between the edge ways and the buttons' pushes.
 #include "engine/physics/Rigidbody.h"
 #include "game/games/paths/GameRun.h"
+#include "game/games/paths/GameRun_AutoPilot.h"
 #include "tests/game/games/paths/RunFixture.h"
 
 namespace run_test {
@@ -76,6 +77,35 @@ TEST_F(RoadRunTest, FailsInARowSlowTheRoadAndAllowMoreFails) {
   EXPECT_EQ(g->failCountMax, 8);
   EXPECT_FLOAT_EQ(g->segsSpeedMax, g->segsSpeedMin);
   EXPECT_NEAR(g->radiusRate, 0.7f, 1e-5);
+}
+
+}  // namespace
+}  // namespace run_test
+
+namespace run_test {
+namespace {
+
+TEST_F(RoadRunTest, TheAutopilotPushesOnItsOwnAndStopsForGoodAtTheEnd) {
+  GameRun* g = open<GameRun>("run-auto");
+  ASSERT_NE(g, nullptr);
+  game::GameRun_AutoPilot* pilot = g->autoPilot.get();
+  ASSERT_NE(pilot, nullptr);
+  EXPECT_LT(pilot->nextPushTime, 0) << "no push before the start";
+  startLevel(g);
+  EXPECT_GT(pilot->nextPushTime, now());
+  traceObjects({"WALKER"});
+  // The first copies hold no item: the walker wanders while the road brings the one item round.
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 20));
+  float lo = 1e9f, hi = -1e9f;
+  for (const engine::Vec3& p : trace("WALKER")) {
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  EXPECT_GT(hi - lo, 50) << "the autopilot moved the walker";
+  EXPECT_EQ(pilot->nextPushTime, -1);
+  const float y = g->walkerObject()->position().y;
+  seconds(2);
+  EXPECT_NEAR(g->walkerObject()->position().y, y, 1e-3);
 }
 
 }  // namespace
