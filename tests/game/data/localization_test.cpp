@@ -198,12 +198,22 @@ TEST(Localization, BuiltInTableAndPackagedTextAgree) {
   EXPECT_EQ(t[30].ru, "Необходимо найти все буквы,\nа затем в течение\n % \nподобрать заклинание.");
   for (size_t i = 12; i <= 18; ++i) EXPECT_EQ(t[i].en, "---") << i;
 
-  // The packaged text in the content pack holds the same table.
+  // The packaged text in the content pack holds the same table, plus the result
+  // keys of the mini-games, in both languages.
   auto packaged = engine::io::readFile(std::filesystem::path(PROJECT_SOURCE_DIR) / "content/xml/reri.xml");
   ASSERT_TRUE(packaged);
   auto parsed = game::xml::fromXmlText<Table>(*packaged);
   ASSERT_TRUE(parsed);
-  EXPECT_EQ(*parsed, t);
+  Table shared;
+  for (const auto& e : *parsed) {
+    if (e.key == "overtake") {
+      EXPECT_TRUE(e.en && !e.en->empty() && e.ru && !e.ru->empty());
+      continue;
+    }
+    shared.push_back(e);
+  }
+  EXPECT_EQ(shared.size() + 1, parsed->size()) << "the key \"overtake\" is packaged";
+  EXPECT_EQ(shared, t);
 }
 
 TEST(Localization, SumsAndTextForms) {

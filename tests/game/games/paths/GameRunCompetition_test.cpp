@@ -1,0 +1,90 @@
+// The running competition on its demo race of 10 s: won with three stars by
+// running into the rival in the last seconds, failed by forced obstacle hits;
+// and a race whose time and ways the game cannot use.
+#include <cmath>
+
+#include "engine/physics/Rigidbody.h"
+#include "game/games/paths/GameRunCompetition.h"
+#include "game/games/paths/GameRunCompetition_Enemy.h"
+#include "tests/game/games/paths/RunFixture.h"
+
+namespace run_test {
+namespace {
+
+using game::GameRunCompetition;
+
+class CompetitionTest : public RunFixture {
+ protected:
+  // One frame of gliding toward height y.
+  void glideTo(GameRunCompetition* g, float y) {
+    engine::Rigidbody* body = g->walkerRigid.get();
+    const float dy = y - g->walkerObject()->position().y;
+    const float vy = body ? body->velocity().y : 0;
+    if (dy > 15 && vy < 80) holdKey(engine::Key::Up, kDt);
+    else if (dy < -15 && vy > -80) holdKey(engine::Key::Down, kDt);
+    else step();
+  }
+  // Away from the next stone near the walker: the far side of it.
+  float clearOf(GameRunCompetition* g) {
+    engine::Object* stone = nextAhead(g, g->obstacles);
+    const float wy = g->walkerObject()->position().y;
+    if (!stone || stone->position().x - walkerX(g) > 300) return wy;
+    const float sy = stone->position().y;
+    if (std::fabs(sy - wy) > 2 * g->itemRadius) return wy;
+    return sy > g->ways[1].y ? g->ways.front().y : g->ways.back().y;
+  }
+};
+
+TEST_F(CompetitionTest, PassingTheRivalInTheLastSecondsWinsThreeStars) {
+  GameRunCompetition* g = play<GameRunCompetition>("demo-run-competition");
+  ASSERT_NE(g, nullptr);
+  ASSERT_FALSE(g->catchMode());
+  const double start = g->startTime;
+  auto* rival = g->enemies.front().get();
+  ASSERT_NE(rival, nullptr);
+  EXPECT_NEAR(rival->object().position().x - walkerX(g), g->enemyFora, 2);
+  while (!g->HasEnded() && now() < start + 15) {
+    if (now() - start < g->runTime - 4)
+      glideTo(g, clearOf(g));
+    else
+      glideTo(g, rival->object().position().y);
+  }
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_NEAR(now() - start, 10, 2 * kDt);
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+  EXPECT_GE(g->getOvertake(), g->enemyFora);
+}
+
+TEST_F(CompetitionTest, ForcedHitsBringTheLeadToZeroAndFail) {
+  GameRunCompetition* g = play<GameRunCompetition>("demo-run-competition");
+  ASSERT_NE(g, nullptr);
+  const double start = g->startTime;
+  while (!g->HasEnded() && now() < start + 15) {
+    engine::Object* stone = nextAhead(g, g->obstacles);
+    glideTo(g, stone ? stone->position().y : g->walkerObject()->position().y);
+  }
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_LE(g->getOvertake(), 0);
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-FAIL"); }, 3));
+  EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
+TEST_F(CompetitionTest, ARunTimeOfZeroRacesSixtySecondsAndFlatWaysHaveNoDepth) {
+  GameRunCompetition* g = play<GameRunCompetition>("run-race-flat");
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(tw->logs().contains("the race lasts 60 s"));
+  EXPECT_FLOAT_EQ(g->runTime, 60);
+  EXPECT_FLOAT_EQ(g->loseSpeed, 2 * g->enemyFora / 60);
+  seconds(1);
+  engine::Object* w = g->walkerObject();
+  EXPECT_FLOAT_EQ(g->getRate(), 0);
+  EXPECT_TRUE(std::isfinite(w->position().z));
+  EXPECT_NEAR(w->localScale().x, g->walkerScaleBase.x, 1e-5);
+  auto* rival = g->enemies.front().get();
+  EXPECT_TRUE(std::isfinite(rival->object().localScale().x));
+  EXPECT_LT(rival->object().position().x - walkerX(g), g->enemyFora);  // drifting back, not running away
+}
+
+}  // namespace
+}  // namespace run_test

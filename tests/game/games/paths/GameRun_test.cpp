@@ -1,0 +1,112 @@
+// The road runner: the demo level won by gliding the walker to the wrappers,
+// the fails-per-star table, the easing after fails in a row, the walker held
+// between the edge ways and the buttons' pushes.
+#include "engine/physics/Rigidbody.h"
+#include "game/games/paths/GameRun.h"
+#include "game/games/paths/GameRun_AutoPilot.h"
+#include "tests/game/games/paths/RunFixture.h"
+
+namespace run_test {
+namespace {
+
+using game::GameRun;
+using game::RunRules;
+
+class RoadRunTest : public RunFixture {
+ protected:
+  // One frame of gliding toward the height of the next wrapper ahead.
+  void glideToItems(GameRun* g) {
+    engine::Object* next = nextAhead(g, g->items);
+    engine::Rigidbody* body = g->walkerRigid.get();
+    if (!next || !body) {
+      step();
+      return;
+    }
+    const float dy = next->position().y - g->walkerObject()->position().y;
+    const float vy = body->velocity().y;
+    if (dy > 20 && vy < 60) holdKey(engine::Key::Up, kDt);
+    else if (dy < -20 && vy > -60) holdKey(engine::Key::Down, kDt);
+    else step();
+  }
+};
+
+TEST(RunRulesTable, FailsPerStarFollowTheMaximum) {
+  struct Case {
+    int max, three, two, one, other;
+  } cases[] = {{5, 0, 1, 4, 5}, {9, 0, 1, 8, 9}, {10, 2, 5, 9, 10}, {12, 3, 6, 11, 12}, {1, 0, 1, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.max);
+    EXPECT_EQ(RunRules::failsFor(3, c.max), c.three);
+    EXPECT_EQ(RunRules::failsFor(2, c.max), c.two);
+    EXPECT_EQ(RunRules::failsFor(1, c.max), c.one);
+    EXPECT_EQ(RunRules::failsFor(0, c.max), c.other);
+  }
+}
+
+TEST_F(RoadRunTest, TheDemoIsWonByGlidingToTheWrappers) {
+  GameRun* g = play<GameRun>("demo-run");
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(g->IsRunning());
+  while (!g->HasEnded() && now() < 90) glideToItems(g);
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
+  EXPECT_EQ(g->itemsCount, 10);
+  EXPECT_GT(lastMenu("MENU-WIN")->stars, 0);
+}
+
+TEST_F(RoadRunTest, TheWalkerStaysBetweenTheEdgeWaysAndShrinksTowardTheFarOne) {
+  GameRun* g = play<GameRun>("demo-run");
+  ASSERT_NE(g, nullptr);
+  const float base = g->walkerScaleBase.x;
+  for (int i = 0; i < 8; ++i) holdKey(engine::Key::Up, 0.1);
+  seconds(1);
+  engine::Object* w = g->walkerObject();
+  EXPECT_NEAR(w->position().y, g->ways.back().y, 1e-3);
+  EXPECT_NEAR(w->localScale().x, base * g->walkerScaleFar, 1e-3);
+  EXPECT_NEAR(w->position().z, g->ways.back().z, 1e-3);
+  for (int i = 0; i < 10; ++i) holdKey(engine::Key::Right, 0.1);
+  seconds(1);
+  EXPECT_NEAR(w->position().y, g->ways.front().y, 1e-3);
+  EXPECT_NEAR(w->localScale().x, base, 1e-3);
+}
+
+TEST_F(RoadRunTest, FailsInARowSlowTheRoadAndAllowMoreFails) {
+  for (int i = 0; i < 3; ++i) game::ACCOUNT::AddResults("demo-run", 0);
+  newWorld();
+  GameRun* g = open<GameRun>("demo-run");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->failCountMax, 8);
+  EXPECT_FLOAT_EQ(g->segsSpeedMax, g->segsSpeedMin);
+  EXPECT_NEAR(g->radiusRate, 0.7f, 1e-5);
+}
+
+}  // namespace
+}  // namespace run_test
+
+namespace run_test {
+namespace {
+
+TEST_F(RoadRunTest, TheAutopilotPushesOnItsOwnAndStopsForGoodAtTheEnd) {
+  GameRun* g = open<GameRun>("run-auto");
+  ASSERT_NE(g, nullptr);
+  game::GameRun_AutoPilot* pilot = g->autoPilot.get();
+  ASSERT_NE(pilot, nullptr);
+  EXPECT_LT(pilot->nextPushTime, 0) << "no push before the start";
+  startLevel(g);
+  EXPECT_GT(pilot->nextPushTime, now());
+  traceObjects({"WALKER"});
+  // The first copies hold no item: the walker wanders while the road brings the one item round.
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 20));
+  float lo = 1e9f, hi = -1e9f;
+  for (const engine::Vec3& p : trace("WALKER")) {
+    lo = std::min(lo, p.y);
+    hi = std::max(hi, p.y);
+  }
+  EXPECT_GT(hi - lo, 50) << "the autopilot moved the walker";
+  EXPECT_EQ(pilot->nextPushTime, -1);
+  const float y = g->walkerObject()->position().y;
+  seconds(2);
+  EXPECT_NEAR(g->walkerObject()->position().y, y, 1e-3);
+}
+
+}  // namespace
+}  // namespace run_test
