@@ -22,6 +22,7 @@ RecordLocalization::Table makeBuiltIn() {
       entry("time", "time", "время"),
       entry("mistakes", "mistakes", "ошибки"),
       entry("missed", "missed", "пропущено"),
+      entry("injuries", "injuries", "ушибы"),
       entry("damages", "damages", "повреждений"),
       entry("min", "min", "мин"),
       entry("sec", "sec", "сек"),
