@@ -6,7 +6,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/behaviours/ObjectDrag.h"
 #include "game/behaviours/ObjectRigidBody.h"
 #include "game/games/tap_throw/GameBall.h"
 #include "tests/support/PlayFixture.h"
@@ -139,20 +138,3 @@ TEST_F(BallTest, SamePlayTwiceGivesTheSameFrames) {
 }
 
 }  // namespace
-namespace {
-TEST_F(BallTest, DebugTrace) {
-  GameBall* g = play<GameBall>("demo-ball");
-  press(at(paddleOf(g)));
-  for (int i = 0; i < 200 && !g->HasEnded(); ++i) {
-    const float x = std::clamp(ballOf(g)->position().x, -400.0f, 400.0f);
-    input().fingerMove(0, {x + 512, kPaddleY + 384});
-    step();
-    if (i % 5 == 0) {
-      auto b = ballOf(g)->position(); auto p = paddleOf(g)->position();
-      auto v = ballOf(g)->getComponent<engine::Rigidbody>()->velocity();
-      auto* dr = paddleOf(g)->getComponent<game::ObjectDrag>(); printf("frozen %d drag %d ", dr->frozen, dr->IsDrag());
-      printf("%d ball %.0f %.0f v %.0f %.0f paddle %.0f %.0f count %d lost %d\n", i, b.x, b.y, v.x, v.y, p.x, p.y, g->count, g->failCount);
-    }
-  }
-}
-}

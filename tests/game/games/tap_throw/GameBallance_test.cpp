@@ -75,7 +75,7 @@ TEST_F(BallanceTest, TippingOverGivesTheStarsHeldSoFar) {
     double tipAt;
     int stars;  // -1: a fail
   };
-  for (const Case c : {Case{0, -1}, Case{2.5, -1}, Case{3.3, 1}, Case{4.3, 2}}) {
+  for (const Case c : {Case{0, -1}, Case{1.5, -1}, Case{3.1, 1}, Case{4.05, 2}}) {
     SCOPED_TRACE(c.tipAt);
     newWorld();
     game::Game::SetCurrLevel(nullptr);
@@ -85,10 +85,12 @@ TEST_F(BallanceTest, TippingOverGivesTheStarsHeldSoFar) {
       ASSERT_TRUE(holdUntil(g, c.tipAt));
     }
     ASSERT_FALSE(g->HasEnded());
-    tilt({1, 0, 0});  // a strong tilt: 30 degrees a second and more
+    // A strong tilt with the pointer at the right edge: 60 degrees a second and more.
+    tilt({1, 0, 0});
+    input().mouseMove({1024, 384});
     ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
     EXPECT_GT(std::fabs(g->currAngle), 45);
-    EXPECT_LT(g->elapsed(), c.tipAt + 2.1) << "tipped over late";
+    EXPECT_LT(g->elapsed(), c.tipAt + 0.9) << "tipped over late";
     tiltOff();
     seconds(1.2);
     if (c.stars < 0) {

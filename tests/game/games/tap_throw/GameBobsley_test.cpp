@@ -117,7 +117,7 @@ TEST_F(BobsleyTest, ButtonsKickOnlyWhenTheyMayAndNotBeforeTheStart) {
   seconds(1);
   tap(testing_support::at(push));
   EXPECT_FALSE(g->isPushing) << "a tap before the start pushed";
-  EXPECT_EQ(rider(g)->velocity().length(), 0);
+  EXPECT_EQ(g->lastImpulseTime, 0) << "a kick before the start";
 
   startLevel(g);
   seconds(1);

@@ -25,6 +25,7 @@ class ChapayTest : public testing_support::PlayFixture {
   void flick(engine::Object* piece, Vec2 back) {
     const Vec2 from = at(piece);
     press(from);
+    step(2);
     for (int i = 1; i <= 4; ++i) moveTo(from + back * (i / 4.0f));
     release();
   }
@@ -106,6 +107,7 @@ TEST_F(ChapayTest, ShortDragFlicksNothingAndTheLineFollowsTheDrag) {
 
   // Held at a full drag: the line shows, its last dot at 9/10 of its length.
   press(home);
+  step(2);  // the aim begins where the finger is then
   for (int i = 1; i <= 4; ++i) moveTo(home + Vec2{0, -g->maxDragDist * i / 4.0f});
   step();
   engine::Object* line = g->trace.get();
