@@ -22,7 +22,6 @@ RecordLocalization::Table makeBuiltIn() {
       entry("time", "time", "время"),
       entry("mistakes", "mistakes", "ошибки"),
       entry("missed", "missed", "пропущено"),
-      entry("injuries", "injuries", "ушибы"),
       entry("damages", "damages", "повреждений"),
       entry("min", "min", "мин"),
       entry("sec", "sec", "сек"),
@@ -57,6 +56,7 @@ RecordLocalization::Table makeBuiltIn() {
             "Это приложение использует библиотеки аналитики, чтобы изучать игровой опыт и поддерживать "
             "стабильную работу приложения. Они могут собирать идентификаторы устройства и технические данные "
             "в анонимном виде. Соглашаясь, вы подтверждаете, что вам исполнилось 16 лет."),
+      entry("injuries", "injuries", "ушибы"),
   };
 }
 
