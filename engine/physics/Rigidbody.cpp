@@ -103,6 +103,21 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
 void Rigidbody::sleep() {
   btRigidBody* b = bullet();
   if (!b || isKinematic) return;
+  // A body moved by code and put to sleep in the same frame sleeps where it
+  // was put: the move is taken over now, so that the next step does not see
+  // it as a move that wakes the body.
+  if (physics_detail::Record* r = record_) {
+    const Vec3 p = r->owner->position();
+    const Quat q = r->owner->rotation();
+    if (p != r->lastPos || q != r->lastRot) {
+      const btTransform t(physics_detail::toBt(q), physics_detail::toBt(p));
+      b->setWorldTransform(t);
+      b->setInterpolationWorldTransform(t);
+      if (r->motion) r->motion->setWorldTransform(t);
+      r->lastPos = p;
+      r->lastRot = q;
+    }
+  }
   b->setLinearVelocity(btVector3(0, 0, 0));
   b->setAngularVelocity(btVector3(0, 0, 0));
   b->setActivationState(ISLAND_SLEEPING);

@@ -171,6 +171,25 @@ TEST(Bodies, SleepHoldsABodyUntilWoken) {
   EXPECT_LT(o->position().y, -50);
 }
 
+// A falling body put back by code and then to sleep in the same frame (a lost
+// ball restarted) waits at its new place instead of being woken by the move.
+TEST(Bodies, BodyMovedThenPutToSleepWaitsWhereItWasPut) {
+  TestWorld t;
+  auto* o = ball(t.world(), "b", {0, 0, 0}, 5);
+  t.step(20, kStep);
+  ASSERT_LT(o->position().y, -1);
+  rb(o)->setVelocity({});
+  o->setPosition({30, 100, 0});
+  rb(o)->sleep();
+  t.step(20, kStep);
+  EXPECT_TRUE(rb(o)->isSleeping());
+  EXPECT_NEAR(o->position().x, 30, 1e-4);
+  EXPECT_NEAR(o->position().y, 100, 1e-4);
+  rb(o)->wakeUp();
+  t.step(20, kStep);
+  EXPECT_LT(o->position().y, 99);
+}
+
 TEST(Bodies, RestingBodyFallsAsleepBelowItsThreshold) {
   TestWorld t;
   box(t.world(), "floor", {0, -10, 0}, {1000, 20, 100});

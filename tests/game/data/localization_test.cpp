@@ -183,13 +183,13 @@ TEST(Localization, LookupsByKeyAndByEnglishText) {
 
 TEST(Localization, BuiltInTableAndPackagedTextAgree) {
   const Table& t = RecordLocalization::BuiltIn();
-  ASSERT_EQ(t.size(), 32u);
+  ASSERT_EQ(t.size(), 33u);
   const char* keys[] = {"txt_loading", "txt_time", "time", "mistakes", "missed", "damages", "min", "sec",
                         "no", "txt_start", "txt_your_age", "txt_select_your_age", "push-level",
                         "push-day3-title", "push-day3-message", "push-day7-title", "push-day7-message",
                         "push-day14-title", "push-day14-message", "parent-control", "other-games", "no-energy",
                         "no-time", "no-steps", "sec", "steps", "at", "congratulation", "loading", "score",
-                        "task-default", "txt_gdpr"};
+                        "task-default", "txt_gdpr", "injuries"};
   for (size_t i = 0; i < t.size(); ++i) {
     EXPECT_EQ(t[i].key, keys[i]) << i;
     EXPECT_TRUE(t[i].en && !t[i].en->empty() && t[i].ru && !t[i].ru->empty()) << i;
@@ -272,7 +272,7 @@ TEST_F(LocalizationTest, DownloadIsMergedOverTheBuiltInTableAndCached) {
   ASSERT_GE(RecordLocalization::strs().size(), 2u);
   EXPECT_EQ(RecordLocalization::strs()[0].key, "time");
   EXPECT_EQ(RecordLocalization::strs()[1].key, "water");
-  EXPECT_EQ(RecordLocalization::strs().size(), 33u);
+  EXPECT_EQ(RecordLocalization::strs().size(), 34u);
   EXPECT_TRUE(logs.contains("RecordLocalization.Init: record=null"));
   EXPECT_TRUE(logs.contains("RecordLocalization.OnLoadComplete"));
   EXPECT_TRUE(logs.contains("RecordLocalization loaded from " + server.url() + "/data-apps/ successfully"));
@@ -391,5 +391,5 @@ TEST_F(LocalizationTest, LoadLocalizationMergesTheCacheOverTheLiveTable) {
   EXPECT_TRUE(table.isReady);
   EXPECT_EQ(ruOf("time"), "часы");
   EXPECT_EQ(ruOf("txt_time"), "время");
-  EXPECT_EQ(RecordLocalization::strs().size(), 3u + 31u);
+  EXPECT_EQ(RecordLocalization::strs().size(), 3u + 32u);
 }

@@ -1,0 +1,355 @@
+#include "game/games/tap_throw/GameBobsley.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/framework/menus/Menu.h"
+#include "game/framework/progress/ProgressBar.h"
+#include "game/framework/touch/TouchObject.h"
+#include "game/games/common/Lookups.h"
+#include "game/games/tap_throw/GameBobsley_Rider.h"
+
+namespace game {
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+constexpr float kRadToDeg = 57.29577951308232f;
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+constexpr const char* kObstacle = "OBSTACLE";
+constexpr const char* kBonus = "BONUS";
+}  // namespace
+
+double GameBobsley::clock() const { return world().time(); }
+
+void GameBobsley::correctParams() {
+  const float r = simpleRate(3);
+  maxFailCount = roundEven(maxFailCount + 2 * r);
+  failSpeed = failSpeed * (1 - 0.5f * r);
+  maxDist = roundEven(maxDist * (1 - 0.4f * r));
+}
+
+int GameBobsley::failCount2Stars() const { return roundEven(failCount * 2 / 3); }
+
+void GameBobsley::Init() {
+  correctParams();
+  Object* rider = findWithNameDeep(runnerName);
+  engine::Rigidbody* body = rider ? rider->getComponent<engine::Rigidbody>() : nullptr;
+  if (!body) {
+    engine::log::warningOnce(object().name() + ": no rider \"" + runnerName + "\" with a rigid body; the ride does nothing");
+    inert_ = true;
+    return;
+  }
+  runner = body;
+  body->sleep();
+  body->useGravity = false;
+  // A fast sledge must not sink through a thin hill.
+  body->continuousCollision = true;
+  runnerStartPos = rider->position();
+  baseRunnerRotation = lastRunnerRotation = rider->localRotation();
+
+  if (Object* marker = findWithNameDeep(rider, runnerExplosionName)) {
+    runnerExplosion = marker;
+    marker->setActive(false);
+  } else {
+    engine::log::warningOnce(object().name() + ": the rider has no hurt marker \"" + runnerExplosionName + "\"");
+  }
+
+  progress = Lookups::progressBar(*this);
+  progressFail = Lookups::failBar(*this);
+  if (ProgressBar* bar = progress.get()) bar->Init(maxDist, 0);
+  if (ProgressBar* bar = progressFail.get()) bar->Init(maxFailCount, static_cast<float>(maxFailCount));
+  if (interFace) {
+    interFace->InitStars(static_cast<float>(maxFailCount), static_cast<float>(failCount2Stars()), 1, 0);
+    interFace->SetProgressCircle(maxFailCount, maxFailCount);
+  }
+
+  buttonRide = findWithNameDeep("button-up");
+  buttonPush = findWithNameDeep("button-down");
+  if (Object* b = buttonRide.get()) Menu::attachTapAction(b, engine::bindWeak(this, &GameBobsley::onRide));
+  else engine::log::warningOnce(object().name() + ": no button \"button-up\"");
+  if (Object* b = buttonPush.get()) Menu::attachTapAction(b, engine::bindWeak(this, &GameBobsley::onPush));
+  else engine::log::warningOnce(object().name() + ": no button \"button-down\"");
+  helper = world().findWithTag("HELPER");
+
+  auto* forward = rider->getOrAddComponent<GameBobsley_Rider>();
+  forward->onEnter = engine::bindWeak(this, &GameBobsley::onRunnerCollisionEnter);
+  forward->onExit = engine::bindWeak(this, &GameBobsley::onRunnerCollisionExit);
+
+  if (!buildHills()) inert_ = true;
+}
+
+Object* GameBobsley::addTile(int templateIndex, Vec3 localPos) {
+  Object* proto = hillsProtos[static_cast<size_t>(templateIndex)].get();
+  if (!proto) return nullptr;
+  Object* tile = world().clone(proto, hills.get());
+  tile->setActive(true);
+  tile->setLocalPosition(localPos);
+  hillsList.emplace_back(tile);
+  return tile;
+}
+
+bool GameBobsley::buildHills() {
+  auto& input = world().service<engine::Input>();
+  const float half = TouchObject::screenToWorldX(input.screenWidth() / 2.0f);
+  const int nRight = static_cast<int>(std::ceil(half / hillsWidth + 1));
+  const int nLeft = static_cast<int>(std::ceil(half / hillsWidth + 2));
+
+  for (Object* o : Lookups::sortedContainer(*this, hillsContainer)) {
+    o->setActive(false);
+    hillsProtos.emplace_back(o);
+  }
+  if (hillsProtos.empty() || !(hillsWidth > 0)) {
+    // Without a tile to draw the hills would never be made: no ride at all.
+    engine::log::warning(object().name() + ": no hill tiles under \"" + hillsContainer + "\"; the ride does nothing");
+    return false;
+  }
+  rndHills = std::make_unique<Randomizer>(static_cast<int>(hillsProtos.size()));
+
+  Object* container = world().createObject(hillsContainer + "-CONTAINER", &object());
+  container->setPosition(hillsProtos[0]->position());
+  hills = container;
+  hillsStartPos = container->position();
+  if (engine::Rigidbody* body = runner.get()) body->object().setParent(container, true);
+
+  for (int i = 0; i < nRight; ++i) addTile(i == 0 ? 0 : rndHillsGetRandom(), {i * hillsWidth, 0, 0});
+  for (int i = 1; i <= nLeft; ++i) addTile(rndHillsGetRandom(), {-i * hillsWidth, 0, 0});
+  return true;
+}
+
+float GameBobsley::distance() const {
+  const Object* h = hills.get();
+  return h ? std::fabs(h->position().x - hillsStartPos.x) : 0.0f;
+}
+
+int GameBobsley::rndHillsGetRandom() {
+  const int last = static_cast<int>(hillsProtos.size()) - 1;
+  const float p = maxDist > 0 ? std::min(1.0f, 2 * distance() / static_cast<float>(maxDist)) : 1.0f;
+  const int limit = std::min(last, roundEven(p * last + 2));
+  // The bag refills itself, and 0 is always allowed, so this ends.
+  for (;;) {
+    const int a = rndHills->getRandom();
+    if (a <= limit) return a;
+  }
+}
+
+void GameBobsley::StartGame() {
+  Game::StartGame();
+  if (inert_) return;
+  if (engine::Rigidbody* body = runner.get()) {
+    body->useGravity = true;
+    body->wakeUp();
+  }
+}
+
+void GameBobsley::Update_This() {
+  if (inert_) return;
+  engine::Rigidbody* body = runner.get();
+  Object* h = hills.get();
+  if (!body || !h) return;
+  // The hills follow the rider, also after the end.
+  const float d = body->object().position().x - runnerStartPos.x;
+  h->setPosition(h->position() - Vec3{d, 0, 0});
+  if (!IsRunning()) return;
+
+  const float dist = distance();
+  if (ProgressBar* bar = progress.get()) bar->SetCount(dist);
+  if (dist >= static_cast<float>(maxDist)) {
+    GameWin(currStars(), "injuries", roundEven(failCount));
+    return;
+  }
+  updateHills();
+  updateState();
+  correctRunner();
+  Object* marker = runnerExplosion.get();
+  if (doFail) {
+    doFail = false;
+    if (marker) marker->setActive(true);
+    if (ProgressBar* bar = progressFail.get()) bar->SetCount(maxFailCount - failCount);
+    if (interFace) interFace->SetProgressCircle(maxFailCount, roundEven(maxFailCount - failCount));
+    if (currStars() <= 0) GameFail();
+  } else if (marker) {
+    marker->setActive(false);
+  }
+}
+
+void GameBobsley::updateHills() {
+  Object* least = nullptr;
+  for (const auto& t : hillsList)
+    if (Object* o = t.get(); o && (!least || o->position().x < least->position().x)) least = o;
+  if (!least) return;
+  auto& input = world().service<engine::Input>();
+  const float leftEdge = TouchObject::screenToWorldX(static_cast<float>(-(input.screenWidth() / 2)));
+  if (least->position().x > leftEdge - 2 * hillsWidth)
+    addTile(rndHillsGetRandom(), least->localPosition() + Vec3{-hillsWidth, 0, 0});
+}
+
+void GameBobsley::runnerDown(bool down) {
+  engine::Rigidbody* body = runner.get();
+  if (!body) return;
+  const float g = world().service<engine::PhysicsWorld>().gravity().length();
+  const double now = clock();
+  if (down) {
+    if (body->velocity().x < 0) {
+      body->addForce(Vec3{1, -1, 0} * (0.4f * g), engine::ForceMode::Impulse);
+      lastImpulseTime = now;
+    }
+  } else if (runnerOnLand && now - lastImpulseTime > minImpulseDelay && body->velocity().length() < runnerMaxSpeed) {
+    body->addForce(Vec3{-1, 1, 0} * (0.2f * g), engine::ForceMode::Impulse);
+    lastImpulseTime = now;
+  }
+}
+
+void GameBobsley::onRide() {
+  if (!IsRunning() || inert_) return;
+  runnerDown(true);
+  isPushing = false;
+}
+
+void GameBobsley::onPush() {
+  if (!IsRunning() || inert_) return;
+  runnerDown(false);
+  isPushing = true;
+}
+
+void GameBobsley::onKeyboardUp() { onRide(); }
+void GameBobsley::onKeyboardDown() { onPush(); }
+
+void GameBobsley::startClip(const engine::ClipRef& clip) {
+  if (currClip == &clip) return;
+  currClip = &clip;
+  if (engine::Rigidbody* body = runner.get()) Game::setAnimation(&body->object(), clip);
+}
+
+void GameBobsley::startAudio(const std::vector<engine::SoundRef>& clips, State state) {
+  if (IsAudioPlaying() && state == currState) return;
+  if (clips.empty()) return;
+  playAudio(clips);
+  currState = state;
+}
+
+void GameBobsley::updateState() {
+  engine::Rigidbody* body = runner.get();
+  const Vec3 v = body->velocity();
+  const float slope = std::atan2(std::fabs(v.y), std::fabs(v.x)) * kRadToDeg;
+  if (!isPushing) {
+    startClip(clipRide);
+    startAudio(audioRide, State::RIDE);
+  } else if (v.y < 0 && slope > 30 && std::fabs(v.y) > runnerMaxSpeed / 5) {
+    startClip(clipFall);
+    startAudio(audioFall, State::FALL);
+    doFail = true;
+    failCount += static_cast<float>(world().deltaTime()) * failSpeed;
+  } else {
+    startClip(clipPush);
+    startAudio(audioPush, State::PUSH);
+  }
+  Object* hint = helper.get();
+  if (!hint) return;
+  auto placeAt = [&](Object* button) {
+    if (!button) return;
+    Vec3 p = hint->position();
+    p.x = button->position().x;
+    hint->setPosition(p);
+  };
+  if (v.y >= 0 && currState != State::PUSH && helperState != State::PUSH) {
+    hint->setActive(true);
+    placeAt(buttonPush.get());
+    helperState = State::PUSH;
+  } else if (v.y < 0 && currState == State::RIDE) {
+    helperState = State::RIDE;
+    hint->setActive(false);
+  } else if (v.y < 0 && currState != State::RIDE && helperState != State::RIDE) {
+    hint->setActive(true);
+    placeAt(buttonRide.get());
+    helperState = State::RIDE;
+  }
+}
+
+void GameBobsley::correctRunner() {
+  engine::Rigidbody* body = runner.get();
+  Object& rider = body->object();
+  if (engine::Quat::angle(rider.localRotation(), baseRunnerRotation) > 45) {
+    rider.setLocalRotation(lastRunnerRotation);
+    body->setAngularVelocity({});
+  } else {
+    lastRunnerRotation = rider.localRotation();
+  }
+}
+
+void GameBobsley::outExplosion(double delay) {
+  Object* marker = runnerExplosion.get();
+  if (!marker) return;
+  marker->setActive(true);
+  waitSeconds(delay, [h = engine::Handle<Object>(marker)] {
+    if (Object* m = h.get()) m->setActive(false);
+  });
+}
+
+void GameBobsley::onRunnerCollisionEnter(const engine::Contact& c) {
+  if (!IsRunning() || !c.other) return;
+  const double now = clock();
+  if (c.otherTag == kBonus) {
+    failCount = std::max(0.0f, failCount - 1);
+    c.other->setActive(false);
+    playAudio(onBonusAudio);
+    doFail = true;
+  } else if (c.otherTag == kObstacle) {
+    const uint64_t id = c.other->id();
+    const double guard = id == lastColliderId ? 2.0 : 0.5;
+    if (now - lastObstacleTime > guard) {
+      failCount += 1;
+      doFail = true;
+      playAudio(onObstacleAudio);
+      outExplosion(1);
+    }
+    lastColliderId = id;
+    lastObstacleTime = now;
+  }
+  runnerOnLand = true;
+}
+
+void GameBobsley::onRunnerCollisionExit(const engine::Contact& c) {
+  if (c.otherTag != kObstacle && c.otherTag != kBonus) runnerOnLand = false;
+}
+
+int GameBobsley::currStars() {
+  if (!progressFail.get()) return 3;
+  const int n = roundEven(maxFailCount - progressFail->GetCount());
+  if (n <= 0) return 3;
+  if (n == 1) return 2;
+  if (n < maxFailCount) return 1;
+  return 0;
+}
+
+}  // namespace game
+
+ENGINE_COMPONENT_NAMED(game::GameBobsley_Rider, engine::Component, "GameBobsley_Rider") {}
+
+ENGINE_COMPONENT_NAMED(game::GameBobsley, game::Game, "GameBobsley") {
+  using T = game::GameBobsley;
+  t.setting("runnerName", &T::runnerName);
+  t.setting("runnerExplosionName", &T::runnerExplosionName);
+  t.setting("runnerMaxSpeed", &T::runnerMaxSpeed);
+  t.setting("hillsContainer", &T::hillsContainer);
+  t.setting("hillsWidth", &T::hillsWidth);
+  t.setting("minImpulseDelay", &T::minImpulseDelay);
+  t.setting("clipPush", &T::clipPush);
+  t.setting("clipRide", &T::clipRide);
+  t.setting("clipFall", &T::clipFall);
+  t.setting("audioPush", &T::audioPush);
+  t.setting("audioRide", &T::audioRide);
+  t.setting("audioFall", &T::audioFall);
+  t.setting("maxDist", &T::maxDist);
+  t.setting("maxFailCount", &T::maxFailCount);
+  t.setting("failSpeed", &T::failSpeed);
+  t.setting("onBonusAudio", &T::onBonusAudio);
+  t.setting("onObstacleAudio", &T::onObstacleAudio);
+}
