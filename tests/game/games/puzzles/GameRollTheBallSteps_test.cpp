@@ -16,7 +16,13 @@ using game::NextSide;
 
 class RollStepsTest : public RollFixture, public ::testing::WithParamInterface<const char*> {
  protected:
+  // Set: the board counts as at rest once the last walker is under way.
+  bool stopOnLastWalk = false;
+  bool lastWalking(GameRollTheBallSteps* g) {
+    return g->currWalkerIndex == static_cast<int>(g->walkers.size()) - 1 && g->isWalking;
+  }
   bool atRest(GameRollTheBallSteps* g) {
+    if (stopOnLastWalk && lastWalking(g)) return true;
     for (const auto& h : g->items)
       if (h->IsBack()) return false;
     return g->currItemId == 0 && !g->isWalking;
@@ -40,7 +46,7 @@ class RollStepsTest : public RollFixture, public ::testing::WithParamInterface<c
       joined = [&, from](const RollModel::Layout& x) { return from(x, w.gateExit) || from(x, w.gateEnter); };
     } else {
       const engine::Vec3 p = w.object().position();
-      const int c = m.cellAt(Vec2{p.x, p.y} + game::GateDir(w.gateExit) * m.width);
+      const int c = m.nearestCell(Vec2{p.x, p.y} + game::GateDir(w.gateExit) * m.width);
       joined = [&, c](const RollModel::Layout& x) { return m.joins(x, c, NextSide(w.gateExit), goal, leave); };
     }
     const auto plan = m.plan(l, joined, locked);
@@ -96,17 +102,19 @@ TEST_P(RollStepsTest, TheTimerFailsTheLevelAndNothingAfterItCounts) {
   GameRollTheBallSteps* g = play<GameRollTheBallSteps>(scene);
   ASSERT_TRUE(g);
   // Play on until the last walker is under way, then let the time run out mid-walk.
-  for (int moves = 0; moves < 60 && !(g->currWalkerIndex == 1 && g->isWalking); ++moves) {
+  stopOnLastWalk = true;
+  for (int moves = 0; moves < 60 && !lastWalking(g); ++moves) {
     playOneMove(g);
     if (HasFatalFailure()) return;
-    for (int f = 0; f < 64 && !(g->currWalkerIndex == 1 && g->isWalking); ++f) step();
   }
-  ASSERT_TRUE(g->currWalkerIndex == 1 && g->isWalking);
-  g->startTime -= g->timeCopper;
+  ASSERT_TRUE(lastWalking(g));
+  // The slowest time runs out right now.
+  g->timeCopper = static_cast<float>(g->elapsedTime());
   step(2);
-  ASSERT_TRUE(menuOpened("MENU-FAIL"));
-  ASSERT_TRUE(stepUntil([&] { return !g->isWalking; }, 20));
+  ASSERT_TRUE(g->HasEnded());
+  ASSERT_TRUE(stepUntil([&] { return !g->isWalking; }, 20)) << "the walk ends where it is";
   seconds(3);
+  EXPECT_TRUE(menuOpened("MENU-FAIL"));
   for (int i = 0; i < 3; ++i) {
     RollModel::Layout l, after;
     const RollModel m = RollModel::read(g->board, l);

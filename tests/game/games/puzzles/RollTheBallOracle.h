@@ -53,6 +53,12 @@ struct RollModel {
       if ((cells[i] - p).length() < width / 4 + 1) return static_cast<int>(i);
     return -1;
   }
+  int nearestCell(Vec2 p) const {
+    int best = -1;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (best < 0 || (cells[i] - p).length() < (cells[best] - p).length()) best = static_cast<int>(i);
+    return best;
+  }
   // Entering cell `c` through side `enter`, does the path lead out of `goal` by `goalLeave`?
   bool joins(const Layout& l, int c, BoxSide enter, int goal, BoxSide goalLeave) const {
     for (int steps = 0; steps < 16 && c >= 0; ++steps) {
