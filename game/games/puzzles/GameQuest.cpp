@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Canvas.h"
 #include "game/data/RecordLocalization.h"
 #include "game/framework/ProgressBar.h"
 #include "game/framework/PanelMessage.h"
@@ -99,7 +100,8 @@ void GameQuest::OnGoComplete(GameQuest_Person& person) {
   const std::string message =
       RecordLocalization::getStringLoc(p->message_notready_key).getString().value_or(p->message_notready_key);
   if (PanelMessage* panel = panelMessage.get()) {
-    panel->object().setPosition(at + panelMessageDV);
+    // A panel laid out on the screen's canvas keeps its place; one in the world goes above the character.
+    if (!panel->object().getComponent<engine::CanvasRect>()) panel->object().setPosition(at + panelMessageDV);
     panel->Show(message);
   }
   playAudio(p->notReadySound);
