@@ -52,12 +52,12 @@ class RollStepsTest : public RollFixture, public ::testing::WithParamInterface<c
     const auto plan = m.plan(l, joined, locked);
     ASSERT_TRUE(plan) << "no way for walker " << g->currWalkerIndex;
     if (!plan->empty()) {
-      slide(m, l, plan->front(), [&] { return atRest(g); });
+      slide(m, plan->front(), [&] { return atRest(g); });
       return;
     }
     // Joined already: a tile nudged and gliding back makes the walker look again.
     for (size_t c = 0; c < l.size(); ++c) {
-      GameRollTheBall_Item* t = l[c] >= 0 ? m.tiles[l[c]] : nullptr;
+      GameRollTheBall_Item* t = tileOn(m, int(c));
       if (!t || t->dragToSet.empty() || (!locked.empty() && int(c) == locked[0])) continue;
       const engine::Vec3 d = t->dragToSet.front();
       drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
@@ -119,8 +119,8 @@ TEST_P(RollStepsTest, TheTimerFailsTheLevelAndNothingAfterItCounts) {
     RollModel::Layout l, after;
     const RollModel m = RollModel::read(g->board, l);
     for (size_t c = 0; c < l.size(); ++c)
-      if (l[c] >= 0 && !m.tiles[l[c]]->dragToSet.empty()) {
-        const engine::Vec3 d = m.tiles[l[c]]->dragToSet.front();
+      if (GameRollTheBall_Item* t = tileOn(m, int(c)); t && !t->dragToSet.empty()) {
+        const engine::Vec3 d = t->dragToSet.front();
         drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y});
         break;
       }

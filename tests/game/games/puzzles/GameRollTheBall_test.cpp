@@ -39,7 +39,7 @@ TEST_F(RollTheBallTest, TheMixedBoardSlidBackIsWalkedHomeAndWonOnThePlayersTime)
 
   // A third of a cell is not enough: the tile glides back and the board stays.
   {
-    GameRollTheBall_Item* t = m.tiles[layout[moves->front().first]];
+    GameRollTheBall_Item* t = tileOn(m, moves->front().first);
     const Vec2 a = m.cells[moves->front().first], b = m.cells[moves->front().second];
     drag(a, a + (b - a) * 0.25f);
     ASSERT_TRUE(stepUntil([&] { return !t->IsBack() && atRest(g); }));
@@ -49,7 +49,7 @@ TEST_F(RollTheBallTest, TheMixedBoardSlidBackIsWalkedHomeAndWonOnThePlayersTime)
   }
   for (const auto& mv : *moves) {
     ASSERT_FALSE(g->HasEnded());
-    slide(m, layout, mv, [&] { return atRest(g) || g->routeWalk.has_value(); });
+    slide(m, mv, [&] { return atRest(g) || g->routeWalk.has_value(); });
     std::swap(layout[mv.first], layout[mv.second]);
   }
   ASSERT_TRUE(g->routeWalk) << "the joined path starts the walk";

@@ -3,6 +3,7 @@
 // the tiles' gates), searches breadth first for the fewest slides after
 // which a path joins from a start to a goal, and slides the tiles with a
 // finger, waiting after each slide until the board is at rest.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -13,7 +14,7 @@
 #include "engine/core/Object.h"
 #include "game/games/puzzles/GameRollTheBall_Item.h"
 #include "game/games/puzzles/RollTheBallBoard.h"
-#include "tests/support/PlayFixture.h"
+#include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace roll_test {
 
@@ -25,8 +26,11 @@ struct RollModel {
   std::vector<Vec2> cells;
   std::vector<std::vector<int>> nbr;  // neighbour cells
   std::vector<GameRollTheBall_Item*> tiles;
+  std::vector<std::pair<BoxSide, BoxSide>> kinds;  // the gate pairs there are, in either order
+  std::vector<int> kindOf;                          // of each tile
   float width = 0;
-  using Layout = std::vector<int>;  // tile index per cell, -1 when empty
+  // The kind of tile on each cell, -1 when empty: tiles of one kind are one to the search.
+  using Layout = std::vector<int>;
 
   static RollModel read(const game::RollTheBallBoard& b, Layout& layout) {
     RollModel m;
@@ -40,11 +44,23 @@ struct RollModel {
         for (game::Node* k : *n->nodes) out.push_back(m.cellAt({k->point.x, k->point.y}));
       m.nbr.push_back(out);
     }
+    for (GameRollTheBall_Item* t : m.tiles) {
+      auto k = std::minmax(static_cast<int>(t->gate1), static_cast<int>(t->gate2));
+      const std::pair<BoxSide, BoxSide> kind{static_cast<BoxSide>(k.first), static_cast<BoxSide>(k.second)};
+      int found = -1;
+      for (size_t i = 0; i < m.kinds.size(); ++i)
+        if (m.kinds[i] == kind) found = static_cast<int>(i);
+      if (found < 0) {
+        found = static_cast<int>(m.kinds.size());
+        m.kinds.push_back(kind);
+      }
+      m.kindOf.push_back(found);
+    }
     layout.assign(m.cells.size(), -1);
     for (size_t t = 0; t < m.tiles.size(); ++t) {
       const engine::Vec3 p = m.tiles[t]->GetBasePositionGlobal();
       const int c = m.cellAt({p.x, p.y});
-      if (c >= 0) layout[c] = static_cast<int>(t);
+      if (c >= 0) layout[c] = m.kindOf[t];
     }
     return m;
   }
@@ -64,9 +80,9 @@ struct RollModel {
     for (int steps = 0; steps < 16 && c >= 0; ++steps) {
       const int t = l[c];
       if (t < 0) return false;
-      const GameRollTheBall_Item* tile = tiles[t];
-      if (!tile->HasGate(enter) || tile->gate1 == BoxSide::none || tile->gate2 == BoxSide::none) return false;
-      const BoxSide leave = tile->OtherGate(enter);
+      const auto [g1, g2] = kinds[t];
+      if ((g1 != enter && g2 != enter) || g1 == BoxSide::none || g2 == BoxSide::none) return false;
+      const BoxSide leave = g1 == enter ? g2 : g1;
       if (c == goal && leave == goalLeave) return true;
       c = cellAt(cells[c] + game::GateDir(leave) * width);
       enter = game::NextSide(leave);
@@ -108,18 +124,20 @@ struct RollModel {
   }
 };
 
-class RollFixture : public testing_support::PlayFixture {
+class RollFixture : public story_puzzle_test::StoryPuzzleFixture {
  protected:
-  void SetUp() override {
-    for (const char* menu : {"MENU-INTRO", "MENU-WIN", "MENU-FAIL"})
-      content.write(std::string("templates/") + menu + ".json",
-                    std::string(R"({"object": {"name": ")") + menu + R"("}})");
-    PlayFixture::SetUp();
+  // The tile resting on the cell, or null.
+  static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
+    for (GameRollTheBall_Item* t : m.tiles) {
+      const engine::Vec3 p = t->GetBasePositionGlobal();
+      if (m.cellAt({p.x, p.y}) == cell) return t;
+    }
+    return nullptr;
   }
   // Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
-  void slide(const RollModel& m, const RollModel::Layout& l, std::pair<int, int> move,
-             const std::function<bool()>& atRest) {
-    GameRollTheBall_Item* t = m.tiles[l[move.first]];
+  void slide(const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
+    GameRollTheBall_Item* t = tileOn(m, move.first);
+    ASSERT_TRUE(t);
     const Vec2 a = m.cells[move.first], b = m.cells[move.second];
     drag(a, a + (b - a) * 0.8f);
     ASSERT_TRUE(stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
