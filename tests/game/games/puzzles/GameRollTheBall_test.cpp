@@ -102,3 +102,41 @@ TEST_F(RollTheBallTest, AfterTheTimersFailTheBoardNeitherMovesNorWins) {
 
 }  // namespace
 }  // namespace roll_test
+
+namespace roll_test {
+namespace {
+
+// A board whose scene lacks what the game needs is logged and stays still.
+TEST_F(RollTheBallTest, AMissingWalkerOrTileLeavesTheGameInert) {
+  struct Case {
+    const char* what;
+    const char* settings;
+    const char* log;
+  } cases[] = {
+      {"no walker", R"("items": ["t1"])", "has no walker"},
+      {"a tile missing", R"("walker": "w", "items": ["t1", "nowhere"])", "tile 1 of \"items\" is missing"},
+      {"no tiles", R"("walker": "w")", "the board has no tiles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    content.write("scenes/demo-roll-broken.json",
+                  std::string(R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+        "components": [{"type": "Camera", "orthographicSize": 384}]},
+      {"name": "game", "components": [{"type": "GameRollTheBall", )") + c.settings + R"(}], "children": [
+        {"name": "w", "id": "w", "components": [{"type": "Animator", "controller": "roll-walker"}]},
+        {"name": "t1", "id": "t1", "components": [{"type": "BoxCollider", "size": [100, 100, 1]},
+                                                 {"type": "GameRollTheBall_Item", "gate1": "left", "gate2": "right"}]}]}]})");
+    tw->logs().clear();
+    GameRollTheBall* g = play<GameRollTheBall>("demo-roll-broken");
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(g->boardReady);
+    EXPECT_EQ(tw->logs().count(c.log), 1) << tw->logs().all();
+    drag({0, 0}, {100, 0});
+    seconds(1);
+    EXPECT_FALSE(g->HasEnded());
+    newWorld();
+  }
+}
+
+}  // namespace
+}  // namespace roll_test
