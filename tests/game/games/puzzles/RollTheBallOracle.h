@@ -45,8 +45,8 @@ struct RollModel {
       m.nbr.push_back(out);
     }
     for (GameRollTheBall_Item* t : m.tiles) {
-      auto k = std::minmax(static_cast<int>(t->gate1), static_cast<int>(t->gate2));
-      const std::pair<BoxSide, BoxSide> kind{static_cast<BoxSide>(k.first), static_cast<BoxSide>(k.second)};
+      const bool inOrder = static_cast<int>(t->gate1) <= static_cast<int>(t->gate2);
+      const std::pair<BoxSide, BoxSide> kind = inOrder ? std::make_pair(t->gate1, t->gate2) : std::make_pair(t->gate2, t->gate1);
       int found = -1;
       for (size_t i = 0; i < m.kinds.size(); ++i)
         if (m.kinds[i] == kind) found = static_cast<int>(i);
