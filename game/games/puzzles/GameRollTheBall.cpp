@@ -35,7 +35,7 @@ void GameRollTheBall::Init() {
   engine::log::info("sideExit=" + toString(sideExit) + " point=" + Node::PointText(pointExit) +
                     " seg=" + board.last()->object().name());
   board.UpdateDragDirs();
-  board.MixItems(mixSteps);
+  board.MixItems(mixSteps, world().random());
   engine::log::info("Init: nodes count=" + std::to_string(board.nodes->GetNodeList().size()) +
                     " distMax=" + std::to_string(board.distMax));
   // Nothing moves before the level starts.

@@ -40,7 +40,7 @@ void GameRollTheBallSteps::Init() {
   engine::log::info("sideExit=" + toString(sideExit) + " point=" + Node::PointText(pointExit) +
                     " seg=" + board.last()->object().name());
   board.UpdateDragDirs();
-  board.MixItems(mixSteps);
+  board.MixItems(mixSteps, world().random());
   // Nothing moves before the level starts.
   board.LockItems(0);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/DebugLines.h"
-#include "game/data/Randomizer.h"
 #include "game/framework/Game.h"
 #include "game/framework/ObjBase.h"
 #include "game/games/puzzles/GameRollTheBall_Item.h"
@@ -92,14 +91,30 @@ void RollTheBallBoard::UpdateDragDirs() {
   }
 }
 
-void RollTheBallBoard::MixItems(int steps) {
-  Randomizer bag(static_cast<int>(items.size()));
+void RollTheBallBoard::MixItems(int steps, engine::Random& random) {
+  // A shuffle bag over the tiles (no value twice in a row), drawn from the
+  // world's random source so that a seeded world mixes the same way every time.
+  std::vector<int> bag;
+  int last = -1;
+  auto draw = [&] {
+    auto take = [&] {
+      if (bag.empty())
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) bag.push_back(i);
+      const int k = random.below(static_cast<int>(bag.size()));
+      const int v = bag[k];
+      bag.erase(bag.begin() + k);
+      return v;
+    };
+    int v = take();
+    if (v == last) v = take();
+    return last = v;
+  };
   for (int s = 0; s < steps; ++s) {
     bool moved = false;
     for (int tries = 0; tries < kMixTries && !moved; ++tries) {
-      GameRollTheBall_Item* t = items[bag.GetRandom()].get();
+      GameRollTheBall_Item* t = items[draw()].get();
       if (!t || t->dragToSet.empty()) continue;
-      const Vec3 d = t->dragToSet[engine::Random::global().below(static_cast<int>(t->dragToSet.size()))];
+      const Vec3 d = t->dragToSet[random.below(static_cast<int>(t->dragToSet.size()))];
       t->object().setPosition(t->object().position() + d);
       t->SetBasePosGlobal(t->object().position());
       UpdateDragDirs();

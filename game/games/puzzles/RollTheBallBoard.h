@@ -15,6 +15,10 @@
 #include "game/games/common/BoxSide.h"
 #include "game/games/graph/Node.h"
 
+namespace engine {
+class Random;
+}
+
 namespace game {
 
 class Game;
@@ -44,7 +48,7 @@ class RollTheBallBoard {
              const std::vector<engine::ObjectRef>& emptyItems, const Callbacks& cb);
   Node* CreateNodes(const std::vector<engine::Object*>& objs, float dist);
   void UpdateDragDirs();
-  void MixItems(int steps);
+  void MixItems(int steps, engine::Random& random);
 
   GameRollTheBall_Item* first() const;
   GameRollTheBall_Item* last() const;
