@@ -211,6 +211,39 @@ std::optional<std::vector<Vec3>> Node::collectLines(Node* node, Node* passedNode
 
 std::optional<std::vector<Vec3>> Node::collectLines() { return collectLines(this, nullptr); }
 
+std::optional<std::vector<Vec3>> Node::CollectAxis(const Node* node, const engine::Mat4& matrix) {
+  if (!node || !node->nodes || node->nodes->empty()) return std::nullopt;
+  const Vec3 from = matrix.transformPoint(node->point);
+  std::vector<Vec3> out;
+  for (const Node* n : *node->nodes) out.push_back(matrix.transformPoint(n->point) - from);
+  return out;
+}
+
+std::optional<std::vector<Vec3>> Node::CollectAxis(const engine::Mat4& matrix) const {
+  return CollectAxis(this, matrix);
+}
+
+Node* Node::GetNodeTo(Vec3 dir, const engine::Mat4& matrix) const {
+  const auto axes = CollectAxis(matrix);
+  if (!axes) return nullptr;
+  Node* best = nullptr;
+  float bestScore = 0;
+  for (size_t i = 0; i < axes->size(); ++i) {
+    // A neighbour on this node's own point has no direction to follow.
+    const Vec3 axis = (*axes)[i].normalized();
+    if (axis == Vec3{}) continue;
+    const Vec3 proj = axis * Vec3::dot(dir, axis);
+    const Vec3 u = proj.normalized();
+    const bool sameWay = (u + axis).length() >= (u - axis).length();
+    const float score = sameWay ? proj.length() : 0;
+    if (score > bestScore) {
+      bestScore = score;
+      best = (*nodes)[i];
+    }
+  }
+  return best;
+}
+
 void Node::DrawDebug(engine::DebugLines& lines) { DrawDebug(lines, {1, 0, 0, 1}, 5); }
 
 void Node::DrawDebug(engine::DebugLines& lines, engine::Color color, double seconds) {

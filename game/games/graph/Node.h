@@ -66,6 +66,14 @@ class Node {
   static bool reaches(const NodeList& path, const Node* goal);
   // Edges as (start, end) point pairs; absent without a neighbour list.
   std::optional<std::vector<engine::Vec3>> collectLines();
+  // For each neighbour in list order, the vector from this node's point to the
+  // neighbour's, both mapped as points by `matrix`; absent without neighbours.
+  std::optional<std::vector<engine::Vec3>> CollectAxis(const engine::Mat4& matrix) const;
+  static std::optional<std::vector<engine::Vec3>> CollectAxis(const Node* node, const engine::Mat4& matrix);
+  // The neighbour whose axis best follows `dir`: the longest projection of
+  // `dir` that points the way of its axis, the first on a tie; absent when no
+  // axis has a projection pointing its way (a zero-length axis never does).
+  Node* GetNodeTo(engine::Vec3 dir, const engine::Mat4& matrix) const;
 
   void DrawDebug(engine::DebugLines& lines);
   void DrawDebug(engine::DebugLines& lines, engine::Color color, double seconds);

@@ -1,5 +1,6 @@
 #include "game/games/graph/Route.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,33 @@ Node* atPoint(const NodeVec& list, Vec3 p, bool last) {
   return found;
 }
 
+// The rotation that turns the forward (z) axis to `dir` with y kept up; a
+// direction along y keeps x as it is instead.
+engine::Quat lookRotation(Vec3 dir) {
+  const Vec3 f = dir.normalized();
+  if (f == Vec3{}) return {};
+  Vec3 x = Vec3::cross({0, 1, 0}, f).normalized();
+  if (x == Vec3{}) x = Vec3::cross({0, 0, -1}, f).normalized();
+  const Vec3 y = Vec3::cross(f, x);
+  // Columns x, y, f of the rotation matrix, as a quaternion.
+  const float tr = x.x + y.y + f.z;
+  engine::Quat q;
+  if (tr > 0) {
+    const float s = std::sqrt(tr + 1) * 2;
+    q = {(y.z - f.y) / s, (f.x - x.z) / s, (x.y - y.x) / s, s / 4};
+  } else if (x.x > y.y && x.x > f.z) {
+    const float s = std::sqrt(1 + x.x - y.y - f.z) * 2;
+    q = {s / 4, (y.x + x.y) / s, (f.x + x.z) / s, (y.z - f.y) / s};
+  } else if (y.y > f.z) {
+    const float s = std::sqrt(1 + y.y - x.x - f.z) * 2;
+    q = {(y.x + x.y) / s, s / 4, (f.y + y.z) / s, (f.x - x.z) / s};
+  } else {
+    const float s = std::sqrt(1 + f.z - x.x - y.y) * 2;
+    q = {(f.x + x.z) / s, (f.y + y.z) / s, s / 4, (x.y - y.x) / s};
+  }
+  return q.normalized();
+}
+
 }  // namespace
 
 void Route::OnCreated() {
@@ -34,6 +62,10 @@ void Route::OnCreated() {
 }
 
 void Route::Init() {
+  // The copies of an earlier build would be taken for points and drawn twice.
+  for (const auto& l : lines)
+    if (l) world().destroy(l.get());
+  lines.clear();
   objNodes = GetChilds();
   PUBLIC::SortByIndex(objNodes);
   pool_.clear();
@@ -189,8 +221,30 @@ std::vector<Vec3> Route::GetRoute(Vec3 source, Vec3 dest) {
   return out;
 }
 
+std::optional<std::vector<Vec3>> Route::collectAxis(const Node* node) const {
+  return Node::CollectAxis(node, object().worldMatrix());
+}
+
+Node* Route::createLoopNode(Vec3 p1, const std::string& name1, Vec3 p2, const std::string& name2) {
+  Node* a = pool_.make(p1, name1);
+  Node* b = pool_.make(p2, name2);
+  a->addNode(b);
+  b->addNode(a);
+  return a;
+}
+
 void Route::outLine(Vec3 from, Vec3 to) {
+  const engine::Mat4 m = object().worldMatrix();
+  const Vec3 wFrom = m.transformPoint(from), wTo = m.transformPoint(to);
   world().service<engine::DebugLines>().line(from, to, {1, 0, 0, 1}, 30);
+  Object* proto = lineProto.get();
+  if (!proto) return;
+  Object* copy = world().clone(proto);
+  copy->setPosition(wFrom);
+  copy->setRotation(lookRotation(wTo - wFrom));
+  copy->setLocalScale({1, 1, Vec3::distance(wFrom, wTo)});
+  lines.push_back(engine::ObjectRef(copy));
+  copy->setParent(&object(), true);
 }
 
 }  // namespace game
@@ -202,4 +256,5 @@ ENGINE_COMPONENT_NAMED(game::Route, game::ObjBase, "Route") {
   t.setting("zFar", &R::zFar);
   t.setting("scaleNear", &R::scaleNear);
   t.setting("scaleFar", &R::scaleFar);
+  t.setting("lineProto", &R::lineProto);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Resources.h"
 #include "game/framework/root/ObjBase.h"
 #include "game/games/graph/Node.h"
 
@@ -26,11 +27,16 @@ class Route : public ObjBase {
   float zFar = 90;
   float scaleNear = 1;
   float scaleFar = 0.5f;
+  // When set, a copy of it is laid along each line to draw the route: at the
+  // line's start, its forward (z) axis toward the end, stretched in z to the
+  // line's length.
+  engine::ObjectRef lineProto;
 
   // ---- State ----
   Node* nodes = nullptr;       // entry: the first end of the first line
   Node* lastNode = nullptr;    // the node of the child with the highest index
   std::vector<engine::Object*> objNodes;
+  std::vector<engine::ObjectRef> lines;  // the copies of lineProto, under the route
   bool ready = false;
 
   void OnCreated() override;
@@ -44,6 +50,10 @@ class Route : public ObjBase {
   // when there is none (or when the search stopped short of the goal).
   NodeList GetPath(engine::Vec3 source, engine::Vec3 dest);
   std::vector<engine::Vec3> GetRoute(engine::Vec3 source, engine::Vec3 dest);
+  // The vectors from `node` to each neighbour, in world space.
+  std::optional<std::vector<engine::Vec3>> collectAxis(const Node* node) const;
+  // Two nodes linked both ways (kept by the route); returns the first.
+  Node* createLoopNode(engine::Vec3 p1, const std::string& name1, engine::Vec3 p2, const std::string& name2);
 
   // "1-2" -> {1, 2}; absent without a separator or a number.
   static std::optional<std::vector<int>> getIndexes(const std::string& str);

@@ -153,6 +153,11 @@ void RollTheBallBoard::LockItems(int64_t excludeId) {
     if (h && static_cast<int64_t>(h->object().id()) != excludeId) h->Lock(true);
 }
 
+void RollTheBallBoard::LockItems(Vec2 pos, float radius) {
+  for (const auto& h : items)
+    if (h && (xy(h->object().position()) - pos).length() <= radius) h->Lock(true);
+}
+
 void RollTheBallBoard::UnLockItems(int64_t excludeId) {
   for (const auto& h : items)
     if (h && static_cast<int64_t>(h->object().id()) != excludeId) h->Lock(false);

@@ -58,6 +58,8 @@ class RollTheBallBoard {
   GameRollTheBall_Item* GetNextItem(GameRollTheBall_Item* from, BoxSide gateExit) const;
   void LockItems(int64_t excludeId);
   void UnLockItems(int64_t excludeId);
+  // Locks every tile whose screen-plane distance to `pos` is at most `radius`.
+  void LockItems(engine::Vec2 pos, float radius);
   // The glide after a release: into the free cell a third of the way or more, else back.
   void ReleaseTile(GameRollTheBall_Item& tile);
 

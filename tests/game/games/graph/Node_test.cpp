@@ -136,4 +136,59 @@ TEST(NodeTest, AWalkPastItsLimitEndsWithALogLine) {
   engine::log::setQuiet(false);
 }
 
+// A star: C at the origin with neighbours E (east), N (north), W (west), and
+// S lying on C's own point, which has no direction.
+struct Star {
+  NodePool pool;
+  Node* c = pool.make(Vec3{0, 0, 0}, std::string("C"));
+  Star() {
+    for (auto [name, p] : std::vector<std::pair<std::string, Vec3>>{
+             {"S", {0, 0, 0}}, {"E", {10, 0, 0}}, {"N", {0, 10, 0}}, {"W", {-10, 0, 0}}}) {
+      Node* n = pool.make(p, name);
+      c->addNode(n);
+      n->addNode(c);
+    }
+  }
+};
+
+TEST(NodeTest, AxesRunToEachNeighbourInTheGivenSpace) {
+  Star s;
+  const engine::Mat4 moved = engine::Mat4::trs({5, 5, 5}, engine::Quat::axisAngle({0, 0, 1}, 90), {2, 2, 2});
+  const auto axes = s.c->CollectAxis(moved);
+  ASSERT_TRUE(axes);
+  const std::vector<Vec3> want{{0, 0, 0}, {0, 20, 0}, {-20, 0, 0}, {0, -20, 0}};
+  ASSERT_EQ(axes->size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_LT(Vec3::distance((*axes)[i], want[i]), 1e-4f) << i;
+
+  NodePool pool;
+  Node* lone = pool.make(Vec3{1, 2, 3});
+  Node* emptied = pool.make(Vec3{1, 2, 3}, game::NodeList(std::make_shared<NodeVec>()));
+  EXPECT_FALSE(Node::CollectAxis(nullptr, moved));
+  EXPECT_FALSE(lone->CollectAxis(moved));
+  EXPECT_FALSE(emptied->CollectAxis(moved));
+  EXPECT_EQ(lone->GetNodeTo({1, 0, 0}, moved), nullptr);
+}
+
+TEST(NodeTest, TheNeighbourToGoToIsTheOneWhoseAxisBestFollowsTheDirection) {
+  Star s;
+  const engine::Mat4 id;
+  const engine::Mat4 turned = engine::Mat4::trs({}, engine::Quat::axisAngle({0, 0, 1}, 90), {1, 1, 1});
+  struct Case {
+    Vec3 dir;
+    const engine::Mat4* m;
+    const char* want;  // "" for none
+  } cases[] = {
+      {{1, 0, 0}, &id, "E"},       {{1, 0.5f, 0}, &id, "E"},   {{0.5f, 1, 0}, &id, "N"},
+      {{-3, 0, 0}, &id, "W"},      {{1, 1, 0}, &id, "E"},      // a tie goes to the first
+      {{0, -1, 0}, &id, ""},       {{0, 0, 1}, &id, ""},       {{0, 0, 0}, &id, ""},
+      // Turned a quarter to the left, E lies north and W south; N lies west, against east.
+      {{0, 1, 0}, &turned, "E"},   {{1, -0.5f, 0}, &turned, "W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dir.x << "," << c.dir.y << "," << c.dir.z);
+    Node* got = s.c->GetNodeTo(c.dir, *c.m);
+    EXPECT_EQ(got ? *got->name : std::string(), c.want);
+  }
+}
+
 }  // namespace

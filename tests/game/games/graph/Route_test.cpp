@@ -89,4 +89,74 @@ TEST(RouteTest, ThePathBetweenUnjoinedPartsIsNone) {
   EXPECT_EQ(Route::getIndexes("10 11"), (std::vector<int>{10, 11}));
 }
 
+// A route moved to (5, 0, 0) and doubled in size, over points at (0, 0),
+// (100, 0) and (100, 50), with a dash drawn along each line when `proto` is set.
+Route* makeDrawnRoute(testing_support::TestWorld& tw, bool proto) {
+  tw.load(std::string(R"({"objects": [{"name": "dash"},
+      {"name": "route", "position": [5, 0, 0], "scale": [2, 2, 2],
+       "components": [{"type": "Route", "linesNames": ["1-2", "2-3"])") +
+          (proto ? R"(, "lineProto": "dash")" : "") + R"(}],
+       "children": [{"name": "p-1", "position": [0, 0, 0]}, {"name": "p-2", "position": [100, 0, 0]},
+                    {"name": "p-3", "position": [100, 50, 0]}]}]})");
+  return tw.find("route")->getComponent<Route>();
+}
+
+TEST(RouteTest, ACopyOfTheLineTemplateLiesAlongEachWayOfEveryLine) {
+  testing_support::TestWorld tw;
+  Route* r = makeDrawnRoute(tw, true);
+  ASSERT_TRUE(r && r->nodes);
+  // Each link both ways, in the order the edges are walked, in world space.
+  const Vec3 p1{5, 0, 0}, p2{205, 0, 0}, p3{205, 100, 0};
+  const std::vector<std::pair<Vec3, Vec3>> want{{p1, p2}, {p2, p1}, {p2, p3}, {p3, p2}};
+  auto check = [&] {
+    ASSERT_EQ(r->lines.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(i);
+      engine::Object* l = r->lines[i].get();
+      ASSERT_TRUE(l);
+      EXPECT_EQ(l->parent(), &r->object());
+      EXPECT_LT(Vec3::distance(l->position(), want[i].first), 1e-3f);
+      // The forward axis, stretched by the route's scale, ends at the far point.
+      const Vec3 end = l->position() + l->rotation() * Vec3{0, 0, 1} * (l->localScale().z * 2);
+      EXPECT_LT(Vec3::distance(end, want[i].second), 1e-2f);
+      EXPECT_FLOAT_EQ(l->localScale().x, 0.5f);
+    }
+  };
+  check();
+  // A second build lays the route anew instead of taking the old copies for points.
+  r->Init();
+  check();
+  EXPECT_EQ(r->object().children().size(), 3 + want.size());
+  EXPECT_EQ(r->nodes->GetNodeList().size(), 3u);
+
+  testing_support::TestWorld plain;
+  Route* bare = makeDrawnRoute(plain, false);
+  ASSERT_TRUE(bare && bare->nodes);
+  EXPECT_TRUE(bare->lines.empty());
+  EXPECT_EQ(bare->object().children().size(), 3u);
+}
+
+TEST(RouteTest, AxesAreInWorldSpaceAndALoopNodeIsLinkedBothWays) {
+  testing_support::TestWorld tw;
+  Route* r = makeDrawnRoute(tw, false);
+  ASSERT_TRUE(r && r->nodes);
+  // From p-2 to p-1 and to p-3, which lies at depth 90 (p-2 at 10): doubled.
+  game::Node* two = r->GetNode({100, 0, 10});
+  ASSERT_TRUE(two);
+  const auto axes = r->collectAxis(two);
+  ASSERT_TRUE(axes && axes->size() == 2);
+  EXPECT_LT(Vec3::distance((*axes)[0], {-200, 0, 0}), 1e-3f);
+  EXPECT_LT(Vec3::distance((*axes)[1], {0, 100, 160}), 1e-3f);
+  EXPECT_FALSE(r->collectAxis(nullptr));
+
+  game::Node* a = r->createLoopNode({1, 2, 3}, "a", {4, 5, 6}, "b");
+  ASSERT_TRUE(a && a->nodes && a->nodes->size() == 1);
+  game::Node* b = a->nodes->front();
+  EXPECT_EQ(a->name, "a");
+  EXPECT_EQ(b->name, "b");
+  EXPECT_EQ(b->point, (Vec3{4, 5, 6}));
+  ASSERT_TRUE(b->nodes && b->nodes->size() == 1);
+  EXPECT_EQ(b->nodes->front(), a);
+}
+
 }  // namespace

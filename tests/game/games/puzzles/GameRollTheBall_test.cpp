@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Colliders.h"
 #include "game/data/ACCOUNT.h"
 #include "game/games/puzzles/GameRollTheBall.h"
 #include "tests/game/games/puzzles/RollTheBallOracle.h"
@@ -98,6 +99,45 @@ TEST_F(RollTheBallTest, AfterTheTimersFailTheBoardNeitherMovesNorWins) {
   EXPECT_FALSE(menuOpened("MENU-WIN"));
   EXPECT_EQ(game::ACCOUNT::GetStars("scene-2A"), 0);
   EXPECT_EQ(game::ACCOUNT::GetFailsInRow("scene-2A"), 1);
+}
+
+// Locking round a point reaches the tiles at most the radius away on the
+// screen plane, the edge included, whatever their depth.
+TEST_F(RollTheBallTest, TilesWithinTheRadiusOfAPointAreLocked) {
+  GameRollTheBall* g = play<GameRollTheBall>("scene-2A");
+  ASSERT_TRUE(g && g->boardReady);
+  auto& items = g->board.items;
+  ASSERT_GE(items.size(), 3u);
+  auto locked = [](game::GameRollTheBall_Item* t) {
+    for (auto* c : t->object().getComponents<engine::Collider>())
+      if (c->enabled()) return false;
+    return true;
+  };
+  const engine::Vec2 at = game::RollTheBallBoard::xy(items[0]->object().position());
+  const float next = (game::RollTheBallBoard::xy(items[1]->object().position()) - at).length();
+  struct Case {
+    const char* what;
+    engine::Vec2 pos;
+    float radius;
+    size_t least, most;  // how many tiles lock
+  } cases[] = {{"nothing within a negative radius", at, -1, 0, 0},
+               {"the tile on the point", at, 0, 1, 1},
+               {"out to a second tile exactly", at, next, 2, items.size()},
+               {"every tile", at, 1e6f, items.size(), items.size()},
+               {"a point beside the board", at + engine::Vec2{1e5f, 0}, next, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g->board.UnLockItems(0);
+    g->board.LockItems(c.pos, c.radius);
+    size_t count = 0;
+    for (const auto& h : items) {
+      const float d = (game::RollTheBallBoard::xy(h->object().position()) - c.pos).length();
+      EXPECT_EQ(locked(h.get()), d <= c.radius) << h->object().name() << " at " << d;
+      count += locked(h.get());
+    }
+    EXPECT_GE(count, c.least);
+    EXPECT_LE(count, c.most);
+  }
 }
 
 }  // namespace
