@@ -12,7 +12,7 @@
 #include "game/framework/SpriteTextureMap2D.h"
 #include "game/games/puzzles/GamePuzzle.h"
 #include "game/games/puzzles/GamePuzzle_Info.h"
-#include "tests/game/games/puzzles/picture_fixture.h"
+#include "tests/game/games/puzzles/PictureFixture.h"
 
 namespace puzzle_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/game/games/puzzles/tetris_fixture.h"
+#include "tests/game/games/puzzles/TetrisTest.h"
 #include "tests/support/DrawnBounds.h"
 
 namespace tetris_test {
