@@ -3,6 +3,8 @@
 // calls as the texture and blend changes allow.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -28,8 +30,26 @@ inline SDL_Color toSdlColor(Color c) {
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// What the batches handed to SDL, summed over every batch since the start.
+struct DrawCounters {
+  uint64_t copies = 0;     // pairs drawn as picture copies
+  uint64_t triangles = 0;  // triangles drawn by the rasteriser
+};
+
 class GeometryBatch {
  public:
+  static DrawCounters& counters() {
+    static DrawCounters c;
+    return c;
+  }
+  // Upright sprites drawn at their own size are moved onto whole pixels so that
+  // they take the picture copy (on by default; off draws every one of them as
+  // triangles, where they are placed).
+  static bool& pixelSnap() {
+    static bool on = true;
+    return on;
+  }
+
   explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
     SDL_RendererInfo info;
     software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -67,7 +87,10 @@ class GeometryBatch {
   // rectangles to whole pixels and texels, so a pair that does not lie on them
   // exactly (a scaled panel, the parts of a large picture cut up below, a part
   // at the texture's edge) stays on the triangle path too: copies side by side
-  // left one-pixel seams and steps.
+  // left one-pixel seams and steps. A pair drawn at its picture's own size
+  // (one pixel a texel) is first moved by less than half a pixel onto whole
+  // pixels: the shift does not show on a flat sprite and the copy is many
+  // times faster than the rasteriser.
   //
   // Large textured triangles are handed over in smaller parts: SDL's software
   // rasteriser goes wrong on them (a big picture drawn whole, or a sprite
@@ -89,6 +112,7 @@ class GeometryBatch {
     }
     vertices_.clear();
     indices_.clear();
+    midpoints_.clear();
     last_[0] = -1;
   }
 
@@ -121,7 +145,7 @@ class GeometryBatch {
   // Large textured triangles go to SDL's software rasteriser in smaller parts.
   void split(int a, int b, int c, int depth) {
     if (!software_ || !texture_ || depth >= 6) {
-      add(a, b, c);
+      add(a, b, c, depth == 0);
       return;
     }
     const SDL_FPoint pa = vertices_[size_t(a)].position, pb = vertices_[size_t(b)].position,
@@ -129,15 +153,10 @@ class GeometryBatch {
     const float w = std::max({pa.x, pb.x, pc.x}) - std::min({pa.x, pb.x, pc.x});
     const float h = std::max({pa.y, pb.y, pc.y}) - std::min({pa.y, pb.y, pc.y});
     if (w <= kLargestPart && h <= kLargestPart) {
-      add(a, b, c);
+      add(a, b, c, depth == 0);
       return;
     }
-    const int ab = static_cast<int>(vertices_.size());
-    const SDL_Vertex va = vertices_[size_t(a)], vb = vertices_[size_t(b)], vc = vertices_[size_t(c)];
-    vertices_.push_back(lerp(va, vb, 0.5f));
-    vertices_.push_back(lerp(vb, vc, 0.5f));
-    vertices_.push_back(lerp(vc, va, 0.5f));
-    const int bc = ab + 1, ca = ab + 2;
+    const int ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
     split(a, ab, ca, depth + 1);
     split(ab, b, bc, depth + 1);
     split(ca, bc, c, depth + 1);
@@ -145,13 +164,32 @@ class GeometryBatch {
   }
   static constexpr float kLargestPart = 256;
 
-  void add(int a, int b, int c) {
+  // The middle of an edge, one vertex for every triangle that shares the edge
+  // and worked out from its ends in one order: parts of neighbouring triangles
+  // then meet on exactly the same points, with no gap between them.
+  int midpoint(int a, int b) {
+    if (a > b) std::swap(a, b);
+    const uint64_t key = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+    if (auto it = midpoints_.find(key); it != midpoints_.end()) return it->second;
+    const int m = static_cast<int>(vertices_.size());
+    vertices_.push_back(lerp(vertices_[size_t(a)], vertices_[size_t(b)], 0.5f));
+    midpoints_.emplace(key, m);
+    return m;
+  }
+
+  // whole: the triangle is one of the caller's, not a part cut from one (parts
+  // share their corners with their neighbours and are never moved).
+  void add(int a, int b, int c, bool whole) {
     if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
       int q[4];
-      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q) && copiesExactly(q)) {
+      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q) &&
+          ((whole && lastWhole_ && snapToPixels(q)), copiesExactly(q))) {
+        holdTexels(q);
         indices_.resize(indices_.size() - 3);
         indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
         last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
+        ++counters().copies;
+        --counters().triangles;
         return;
       }
       SDL_Vertex v = vertices_.back();
@@ -161,9 +199,45 @@ class GeometryBatch {
       indices_.insert(indices_.end(), {s, s, s});
     }
     indices_.insert(indices_.end(), {a, b, c});
+    ++counters().triangles;
+    lastWhole_ = whole;
     last_[0] = a;
     last_[1] = b;
     last_[2] = c;
+  }
+
+  // Moves an upright rectangle (corners upper left, upper right, lower right,
+  // lower left) that shows its picture part at one pixel a texel onto whole
+  // pixels, all corners by the same shift of under half a pixel.
+  bool snapToPixels(const int q[4]) {
+    if (!pixelSnap() || !texture_) return false;
+    SDL_Vertex& ul = vertices_[size_t(q[0])];
+    const SDL_Vertex& lr = vertices_[size_t(q[2])];
+    const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
+    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * float(textureW_);
+    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * float(textureH_);
+    if (std::fabs(w - tw) > 1e-2f || std::fabs(h - th) > 1e-2f) return false;
+    const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
+    for (int k = 0; k < 4; ++k) {
+      SDL_FPoint& p = vertices_[size_t(q[k])].position;
+      p.x = std::round(p.x + dx);
+      p.y = std::round(p.y + dy);
+    }
+    return true;
+  }
+
+  // The copy takes its picture part by cutting the texel coordinates down to
+  // whole numbers, so 17/98 of 98 texels (16.99998) would start a texel early:
+  // the corners of a copied pair are set a small fraction of a texel past
+  // their whole texels.
+  void holdTexels(const int q[4]) {
+    if (!texture_) return;
+    constexpr float kPast = 1.0f / 64;
+    for (int k = 0; k < 4; ++k) {
+      SDL_FPoint& t = vertices_[size_t(q[k])].tex_coord;
+      t.x = (std::round(t.x * float(textureW_)) + kPast) / float(textureW_);
+      t.y = (std::round(t.y * float(textureH_)) + kPast) / float(textureH_);
+    }
   }
 
   // The picture copy of a pair matches its triangles only when its corners lie
@@ -244,12 +318,14 @@ class GeometryBatch {
 
   SDL_Renderer* renderer_;
   int last_[3] = {-1, -1, -1};
+  bool lastWhole_ = false;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::unordered_map<uint64_t, int> midpoints_;
 };
 
 }  // namespace engine

@@ -10,15 +10,12 @@
 namespace engine {
 
 namespace {
-// Projects local points through the object's world matrix and the view into
-// SDL's pixel space (y down).
+// Projects local points straight into SDL's pixel space (y down).
 struct Projector {
-  Mat4 m;
-  const CameraView& view;
-  Projector(const Object& o, const CameraView& v) : m(o.worldMatrix()), view(v) {}
+  const Mat4& m;
   SDL_FPoint operator()(Vec3 local) const {
-    Vec3 s = view.worldToScreen(m.transformPoint(local));
-    return {s.x, float(view.screenHeight) - s.y};
+    Vec3 s = m.transformPoint(local);
+    return {s.x, s.y};
   }
 };
 }  // namespace
@@ -56,14 +53,14 @@ void MeshRenderer::setColor(Color c) {
   if (Material* m = ownMaterial()) m->color = c;
 }
 
-void MeshRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
+void MeshRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) {
   auto* filter = object().getComponent<MeshFilter>();
   Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
   Material* mat = liveMaterial.get();
   if (!mesh || !mat || mat->textureMissing() || mesh->triangles.empty()) return;
   SDL_Texture* tex = mat->texture ? mat->texture->sdl(sdl) : nullptr;
   if (mat->texture && !tex) return;
-  Projector project(object(), view);
+  Projector project{toScreen};
   const size_t n = mesh->vertices.size();
   int base = batch.begin(tex, mat->blend);
   for (size_t i = 0; i < n; ++i) {
@@ -102,14 +99,14 @@ void SpriteRenderer::setTexture(std::shared_ptr<Texture> t) {
   loadedName_ = picture.name = texture_ ? texture_->name() : std::string();
 }
 
-void SpriteRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
+void SpriteRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) {
   if (picture.name != loadedName_) setPicture(picture.name);
   if (!texture_) return;
   SDL_Texture* tex = texture_->sdl(sdl);
   if (!tex) return;
   float W = float(texture_->width()), H = float(texture_->height());
   float x0 = -pivot.x * W, y0 = -pivot.y * H;
-  Projector project(object(), view);
+  Projector project{toScreen};
   SDL_Color c = toSdlColor(tint);
   int base = batch.begin(tex, BlendMode::Alpha);
   const Vec3 corners[4] = {{x0, y0, 0}, {x0, y0 + H, 0}, {x0 + W, y0 + H, 0}, {x0 + W, y0, 0}};
@@ -134,16 +131,19 @@ void drawWorld(World& world, const CameraView& view, SDL_Renderer* sdl) {
   struct Item {
     Renderer* r;
     float depth;
+    Mat4 toScreen;
   };
   std::vector<Item> items;
-  Vec3 fwd = view.forward();
-  for (Renderer* r : world.findComponents<Renderer>()) {
-    if (!r->enabled() || !r->created()) continue;
-    items.push_back({r, Vec3::dot(r->object().position() - view.position, fwd)});
+  const Mat4 screen = view.screenMatrix();
+  for (Renderer* r : world.runningComponents<Renderer>()) {
+    // One walk up the parent chain per renderer: its world matrix gives both
+    // the depth (the distance along the view) and the projection.
+    Mat4 toScreen = screen * r->object().worldMatrix();
+    items.push_back({r, toScreen.m[14], toScreen});
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   GeometryBatch batch(sdl);
-  for (const Item& it : items) it.r->draw(batch, view, sdl);
+  for (const Item& it : items) it.r->draw(batch, it.toScreen, sdl);
 }
 
 }  // namespace engine

@@ -19,9 +19,10 @@ namespace engine {
 // Fade and colour animations drive a renderer through Tintable.
 class Renderer : public Component, public Tintable {
  public:
-  // Adds this renderer's triangles, projected through its object's world
-  // matrix and the view, to the batch.
-  virtual void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) = 0;
+  // Adds this renderer's triangles to the batch; toScreen takes its local
+  // points to SDL's pixel space (the view's screen matrix times its object's
+  // world matrix).
+  virtual void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) = 0;
   Color color() const override = 0;
   void setColor(Color c) override = 0;
   float alpha() const { return color().a; }
@@ -50,7 +51,7 @@ class MeshRenderer : public Renderer {
 
   Color color() const override;
   void setColor(Color c) override;  // on the object's own copy
-  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:
@@ -70,7 +71,7 @@ class SpriteRenderer : public Renderer {
 
   Color color() const override { return tint; }
   void setColor(Color c) override { tint = c; }
-  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:

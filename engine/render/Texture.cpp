@@ -33,19 +33,69 @@ bool alive(uint64_t g) {
 }
 }  // namespace render_devices
 
-Texture::Texture(std::string name, SDL_Surface* pixels) : name_(std::move(name)) {
-  // The in-memory frame's own format, so that the software renderer's copies
-  // take its fast blitters.
+namespace {
+// The in-memory frame's own format, so that the software renderer's copies
+// take its fast blitters.
+SDL_Surface* toFrameFormat(SDL_Surface* pixels) {
   if (pixels && pixels->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(pixels);
     pixels = converted;
   }
-  pixels_ = pixels;
+  return pixels;
+}
+
+SDL_Surface* decode(std::string_view bytes, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
+  if (!s) error = IMG_GetError();
+  return s;
+}
+
+std::string readBytes(const std::string& path) {
+  std::string bytes;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    Sint64 n = SDL_RWsize(rw);
+    if (n > 0) {
+      bytes.resize(static_cast<size_t>(n));
+      bytes.resize(SDL_RWread(rw, bytes.data(), 1, static_cast<size_t>(n)));
+    }
+    SDL_RWclose(rw);
+  }
+  return bytes;
+}
+}  // namespace
+
+Texture::Texture(std::string name, SDL_Surface* pixels, std::string sourceFile)
+    : name_(std::move(name)), sourceFile_(std::move(sourceFile)) {
+  pixels_ = toFrameFormat(pixels);
   if (pixels_) {
     width_ = pixels_->w;
     height_ = pixels_->h;
   }
+}
+
+SDL_Surface* Texture::pixels() const {
+  if (pixels_ || sourceFile_.empty()) return pixels_;
+  std::string error;
+  SDL_Surface* s = toFrameFormat(decode(readBytes(sourceFile_), error));
+  if (s && (s->w != width_ || s->h != height_)) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+    error = "its size changed";
+  }
+  if (!s) log::warningOnce("texture " + name_ + ": could not be read again (" + error + ")");
+  pixels_ = s;
+  return pixels_;
+}
+
+size_t Texture::memoryBytes() const {
+  const size_t frame = size_t(width_) * size_t(height_) * 4;
+  return (pixels_ ? frame : 0) + (uploaded_ && render_devices::alive(generation_) ? frame : 0);
 }
 
 Texture::~Texture() {
@@ -61,10 +111,11 @@ void Texture::release() {
 }
 
 SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
-  if (!renderer || !pixels_) return nullptr;
+  if (!renderer) return nullptr;
   uint64_t g = render_devices::generation(renderer);
   if (uploaded_ && uploadedFor_ == renderer && generation_ == g) return uploaded_;
   release();
+  if (!pixels()) return nullptr;
   uploaded_ = SDL_CreateTextureFromSurface(renderer, pixels_);
   if (!uploaded_) {
     log::warningOnce("texture " + name_ + ": could not be uploaded: " + SDL_GetError());
@@ -73,31 +124,29 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
   uploadedFor_ = renderer;
   generation_ = g;
+  // The upload holds the picture now; the file gives the pixels again.
+  if (!sourceFile_.empty()) {
+    SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
+  }
   return uploaded_;
 }
-
-namespace {
-SDL_Surface* decode(std::string_view bytes, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    error = SDL_GetError();
-    return nullptr;
-  }
-  SDL_Surface* s = IMG_LoadTyped_RW(rw, 1, "PNG");
-  if (!s) error = IMG_GetError();
-  return s;
-}
-}  // namespace
 
 std::shared_ptr<Texture> Textures::load(std::string_view name) {
   if (name.empty()) return nullptr;
   if (auto it = cache_.find(name); it != cache_.end())
-    if (auto t = it->second.lock()) return t;
+    if (auto t = it->second.lock()) {
+      keep(t);
+      return t;
+    }
   if (failed_.count(name)) return nullptr;
   std::string key(name);
   if (key.size() < 4 || key.compare(key.size() - 4, 4, ".png") != 0) key += ".png";
   if (auto it = cache_.find(key); it != cache_.end())
-    if (auto t = it->second.lock()) return t;
+    if (auto t = it->second.lock()) {
+      keep(t);
+      return t;
+    }
   if (failed_.count(key)) return nullptr;
   auto path = world_.content().resolve(key);
   if (!path) {
@@ -105,29 +154,22 @@ std::shared_ptr<Texture> Textures::load(std::string_view name) {
     log::warning("texture not found: " + key);
     return nullptr;
   }
-  std::string bytes;
-  if (SDL_RWops* rw = SDL_RWFromFile(path->string().c_str(), "rb")) {
-    Sint64 n = SDL_RWsize(rw);
-    if (n > 0) {
-      bytes.resize(static_cast<size_t>(n));
-      bytes.resize(SDL_RWread(rw, bytes.data(), 1, static_cast<size_t>(n)));
-    }
-    SDL_RWclose(rw);
-  }
   std::string error;
-  SDL_Surface* s = decode(bytes, error);
+  SDL_Surface* s = decode(readBytes(path->string()), error);
+  ++decodes_;
   if (!s) {
     failed_.insert(key);
     log::warning("texture " + key + ": not a readable PNG (" + error + ")");
     return nullptr;
   }
-  auto t = std::make_shared<Texture>(key, s);
-  if (!t->pixels()) {
+  auto t = std::make_shared<Texture>(key, s, path->string());
+  if (!t->holdsPixels()) {
     failed_.insert(key);
     log::warning("texture " + key + ": could not convert its pixels");
     return nullptr;
   }
   cache_[key] = t;
+  keep(t);
   return t;
 }
 
@@ -153,6 +195,44 @@ int Textures::liveCount() const {
   for (const auto& [k, w] : cache_)
     if (!w.expired()) ++n;
   return n;
+}
+
+void Textures::keep(const std::shared_ptr<Texture>& t) {
+  for (auto it = kept_.begin(); it != kept_.end(); ++it)
+    if (*it == t) {
+      kept_.splice(kept_.begin(), kept_, it);
+      return;
+    }
+  kept_.push_front(t);
+  trimKept();
+}
+
+void Textures::setKeepBudget(size_t bytes) {
+  keepBudget_ = bytes;
+  trimKept();
+}
+
+void Textures::releaseUnused() { trimKept(); }
+
+// The budget counts every texture of the cache, those held elsewhere too (the
+// materials kept for the whole run among them); only the ones that nothing
+// else holds can go, the least recently used first.
+void Textures::trimKept() {
+  size_t total = 0;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (auto t = it->second.lock()) {
+      total += t->memoryBytes();
+      ++it;
+    } else {
+      it = cache_.erase(it);
+    }
+  }
+  for (auto it = kept_.end(); it != kept_.begin() && total > keepBudget_;) {
+    --it;
+    if (it->use_count() > 1) continue;
+    total -= std::min(total, (*it)->memoryBytes());
+    it = kept_.erase(it);
+  }
 }
 
 }  // namespace engine
