@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/GeometryBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -140,6 +141,7 @@ void BM_SpritesEngineAgainstBare(benchmark::State& state) {
   scene.display->drawFrame();
   scene.bareFrame(turned);
   double engineS = 0, bareS = 0;
+  const uint64_t copiesBefore = GeometryBatch::counters().copies;
   for (auto _ : state) {
     double t0 = threadSeconds();
     scene.display->drawFrame();
@@ -156,6 +158,7 @@ void BM_SpritesEngineAgainstBare(benchmark::State& state) {
   state.counters["ratio"] = bareMs > 0 ? engineMs / bareMs : 0;
   state.counters["of_frame"] = engineMs / kFrameMs;
   state.counters["cpu_us_per_sprite"] = (engineMs - bareMs) * 1000 / count;
+  state.counters["copied"] = double(GeometryBatch::counters().copies - copiesBefore) / n / count;
 }
 
 }  // namespace

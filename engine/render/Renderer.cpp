@@ -53,8 +53,17 @@ void MeshRenderer::setColor(Color c) {
   if (Material* m = ownMaterial()) m->color = c;
 }
 
+MeshFilter* MeshRenderer::filter() const {
+  const uint64_t v = world().structureVersion();
+  if (filterVersion_ != v) {
+    filter_ = object().getComponent<MeshFilter>();
+    filterVersion_ = v;
+  }
+  return filter_;
+}
+
 void MeshRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) {
-  auto* filter = object().getComponent<MeshFilter>();
+  MeshFilter* filter = this->filter();
   Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
   Material* mat = liveMaterial.get();
   if (!mesh || !mat || mat->textureMissing() || mesh->triangles.empty()) return;
@@ -63,11 +72,12 @@ void MeshRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer
   Projector project{toScreen};
   const size_t n = mesh->vertices.size();
   int base = batch.begin(tex, mat->blend);
+  const bool vertexColours = mesh->colors.size() == n;
+  const SDL_Color plain = toSdlColor(mat->color);
   for (size_t i = 0; i < n; ++i) {
-    Color c = mesh->colors.size() == n ? mesh->colors[i] * mat->color : mat->color;
     Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{};
     SDL_FPoint p = project(mesh->vertices[i]);
-    batch.vertex(p.x, p.y, toSdlColor(c), uv.x, 1.0f - uv.y);
+    batch.vertex(p.x, p.y, vertexColours ? toSdlColor(mesh->colors[i] * mat->color) : plain, uv.x, 1.0f - uv.y);
   }
   for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
     int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
@@ -80,7 +90,7 @@ void MeshRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer
 }
 
 bool MeshRenderer::localBounds(Vec3& center, Vec3& size) const {
-  auto* filter = object().getComponent<MeshFilter>();
+  MeshFilter* filter = this->filter();
   return filter && filter->sharedMesh() && filter->sharedMesh()->bounds(center, size);
 }
 
@@ -128,22 +138,27 @@ bool SpriteRenderer::localBounds(Vec3& center, Vec3& size) const {
 }
 
 void drawWorld(World& world, const CameraView& view, SDL_Renderer* sdl) {
+  // Sorted by depth as small records; the projections wait in their own list.
   struct Item {
-    Renderer* r;
     float depth;
-    Mat4 toScreen;
+    uint32_t index;
   };
-  std::vector<Item> items;
+  const std::vector<Renderer*> renderers = world.runningComponents<Renderer>();
+  // Kept from frame to frame with their room.
+  thread_local std::vector<Mat4> toScreen;
+  thread_local std::vector<Item> items;
+  toScreen.resize(renderers.size());
+  items.resize(renderers.size());
   const Mat4 screen = view.screenMatrix();
-  for (Renderer* r : world.runningComponents<Renderer>()) {
+  for (size_t i = 0; i < renderers.size(); ++i) {
     // One walk up the parent chain per renderer: its world matrix gives both
     // the depth (the distance along the view) and the projection.
-    Mat4 toScreen = screen * r->object().worldMatrix();
-    items.push_back({r, toScreen.m[14], toScreen});
+    toScreen[i] = screen * renderers[i]->object().worldMatrix();
+    items[i] = {toScreen[i].m[14], uint32_t(i)};
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   GeometryBatch batch(sdl);
-  for (const Item& it : items) it.r->draw(batch, it.toScreen, sdl);
+  for (const Item& it : items) renderers[it.index]->draw(batch, toScreen[it.index], sdl);
 }
 
 }  // namespace engine

@@ -55,7 +55,12 @@ class MeshRenderer : public Renderer {
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:
+  // The object's mesh holder, looked up again only after a component or the
+  // hierarchy changed.
+  MeshFilter* filter() const;
   bool ownCopy_ = false;
+  mutable MeshFilter* filter_ = nullptr;
+  mutable uint64_t filterVersion_ = 0;
 };
 
 class SpriteRenderer : public Renderer {
