@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -68,10 +70,27 @@ std::string readBytes(const std::string& path) {
   }
   return bytes;
 }
+
+int decodes = 0;
+
+// The size a PNG file's header gives; false when it is not a PNG.
+bool pngSize(const std::string& path, int& w, int& h) {
+  unsigned char head[24] = {};
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return false;
+  const size_t n = SDL_RWread(rw, head, 1, sizeof head);
+  SDL_RWclose(rw);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n < sizeof head || !std::equal(kSignature, kSignature + 8, head) || std::string_view((const char*)head + 12, 4) != "IHDR")
+    return false;
+  auto be32 = [&](int at) { return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]); };
+  w = be32(16);
+  h = be32(20);
+  return w > 0 && h > 0;
+}
 }  // namespace
 
-Texture::Texture(std::string name, SDL_Surface* pixels, std::string sourceFile)
-    : name_(std::move(name)), sourceFile_(std::move(sourceFile)) {
+Texture::Texture(std::string name, SDL_Surface* pixels) : name_(std::move(name)) {
   pixels_ = toFrameFormat(pixels);
   if (pixels_) {
     width_ = pixels_->w;
@@ -79,9 +98,15 @@ Texture::Texture(std::string name, SDL_Surface* pixels, std::string sourceFile)
   }
 }
 
+Texture::Texture(std::string name, int width, int height, std::string sourceFile)
+    : name_(std::move(name)), sourceFile_(std::move(sourceFile)), width_(width), height_(height) {}
+
+int Textures::decodeCount() { return decodes; }
+
 SDL_Surface* Texture::pixels() const {
   if (pixels_ || sourceFile_.empty()) return pixels_;
   std::string error;
+  ++decodes;
   SDL_Surface* s = toFrameFormat(decode(readBytes(sourceFile_), error));
   if (s && (s->w != width_ || s->h != height_)) {
     SDL_FreeSurface(s);
@@ -154,20 +179,16 @@ std::shared_ptr<Texture> Textures::load(std::string_view name) {
     log::warning("texture not found: " + key);
     return nullptr;
   }
-  std::string error;
-  SDL_Surface* s = decode(readBytes(path->string()), error);
-  ++decodes_;
-  if (!s) {
+  int w = 0, h = 0;
+  if (!pngSize(path->string(), w, h)) {
     failed_.insert(key);
-    log::warning("texture " + key + ": not a readable PNG (" + error + ")");
+    log::warning("texture " + key + ": not a readable PNG");
     return nullptr;
   }
-  auto t = std::make_shared<Texture>(key, s, path->string());
-  if (!t->holdsPixels()) {
-    failed_.insert(key);
-    log::warning("texture " + key + ": could not convert its pixels");
-    return nullptr;
-  }
+  ++reads_;
+  // Decoded when first drawn: a picture that is never drawn (a headless run
+  // draws only the frames it takes pictures of) costs no pixels.
+  auto t = std::make_shared<Texture>(key, w, h, path->string());
   cache_[key] = t;
   keep(t);
   return t;

@@ -34,9 +34,11 @@ bool alive(uint64_t generation);
 
 class Texture {
  public:
-  // Takes ownership of the surface (converted to ARGB8888). With a file to read
-  // them from again, the pixels are let go after each upload.
-  Texture(std::string name, SDL_Surface* pixels, std::string sourceFile = {});
+  // Takes ownership of the surface (converted to ARGB8888).
+  Texture(std::string name, SDL_Surface* pixels);
+  // A PNG file of the given size, decoded when its pixels are first wanted and
+  // let go again after each upload.
+  Texture(std::string name, int width, int height, std::string sourceFile);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -78,8 +80,10 @@ class Textures : public Service {
   std::shared_ptr<Texture> fromPngBytes(std::string_view bytes, std::string_view name = {});
   // Textures alive in the cache now (held elsewhere or kept for reuse).
   int liveCount() const;
-  // Pictures decoded from files since the start.
-  int decodeCount() const { return decodes_; }
+  // Pictures read from files into new textures since the start.
+  int readCount() const { return reads_; }
+  // PNG files decoded since the start, by every texture.
+  static int decodeCount();
   // The textures no longer held elsewhere are kept, most recently used first,
   // while their bytes stay within this budget (0 keeps none).
   void setKeepBudget(size_t bytes);
@@ -96,7 +100,7 @@ class Textures : public Service {
   std::set<std::string, std::less<>> failed_;
   std::list<std::shared_ptr<Texture>> kept_;  // most recently used first
   size_t keepBudget_ = 24u << 20;
-  int decodes_ = 0;
+  int reads_ = 0;
 };
 
 }  // namespace engine

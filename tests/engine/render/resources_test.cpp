@@ -49,15 +49,17 @@ TEST(Textures, CachedWhileHeldThenKeptWithinTheBudget) {
   EXPECT_EQ(a->width(), 4);
   EXPECT_EQ(a->height(), 2);
   EXPECT_EQ(textures.load("textures/a"), a) << "the name without .png finds the same picture";
-  EXPECT_EQ(textures.decodeCount(), 1);
+  EXPECT_EQ(textures.readCount(), 1);
+  ASSERT_TRUE(a->pixels());  // decoded: it now weighs on the budget
   a.reset();
   EXPECT_EQ(textures.liveCount(), 1) << "let go, but kept for reuse";
   EXPECT_TRUE(textures.load("textures/a"));
-  EXPECT_EQ(textures.decodeCount(), 1);
+  EXPECT_EQ(textures.readCount(), 1);
 
   // The budget counts the held pictures too: with b held and room for one
   // picture only, the unheld a goes; the held b stays whatever the budget.
   auto b = textures.load("textures/b");
+  ASSERT_TRUE(b->pixels());
   textures.setKeepBudget(4 * 2 * 4);
   EXPECT_EQ(textures.liveCount(), 1);
   textures.setKeepBudget(0);
@@ -66,7 +68,7 @@ TEST(Textures, CachedWhileHeldThenKeptWithinTheBudget) {
   textures.releaseUnused();
   EXPECT_EQ(textures.liveCount(), 0);
   EXPECT_TRUE(textures.load("textures/a"));
-  EXPECT_EQ(textures.decodeCount(), 3) << "a released picture is read again";
+  EXPECT_EQ(textures.readCount(), 3) << "a released picture is read again";
 }
 
 // A screen's pictures are let go when it closes; when it comes back within
@@ -79,6 +81,7 @@ TEST(Textures, AScreenThatComesBackDecodesNothingAnew) {
     {"name": "sky", "components": [{"type": "SpriteRenderer", "picture": "textures/sky.png"}]},
     {"name": "sun", "components": [{"type": "SpriteRenderer", "picture": "textures/sun"}]}]}]})";
   Textures& textures = scene.world().service<Textures>();
+  const int decodedBefore = Textures::decodeCount();
   for (int visit = 0; visit < 3; ++visit) {
     SCOPED_TRACE(visit);
     scene.tw.load(screen);
@@ -86,7 +89,8 @@ TEST(Textures, AScreenThatComesBackDecodesNothingAnew) {
     EXPECT_TRUE(near(scene.atWorld({0, 0}), kRed));
     scene.world().destroy(scene.world().find("screen"));
     scene.frame();
-    EXPECT_EQ(textures.decodeCount(), 2);
+    EXPECT_EQ(textures.readCount(), 2);
+    EXPECT_EQ(Textures::decodeCount() - decodedBefore, 2);
   }
 }
 
@@ -98,7 +102,9 @@ TEST(Textures, APictureWithoutItsPixelsStillDrawsEverywhere) {
   writePng(scene.dir.path() / "textures/q.png", 64, 64, quadrants);
   auto m = scene.textured("textures/q.png");
   std::shared_ptr<Texture> t = m->texture;
-  ASSERT_TRUE(t && t->holdsPixels());
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->holdsPixels()) << "decoded when first drawn";
+  EXPECT_EQ(t->width(), 64) << "its size is known before";
   scene.quad("q", {0, 0, 0}, {64, 64}, m);
   scene.frame();
   EXPECT_FALSE(t->holdsPixels()) << "the upload holds the picture";
