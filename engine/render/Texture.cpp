@@ -73,17 +73,14 @@ std::string readBytes(const std::string& path) {
 
 int decodes = 0;
 
-// The size a PNG file's header gives; false when it is not a PNG.
-bool pngSize(const std::string& path, int& w, int& h) {
-  unsigned char head[24] = {};
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return false;
-  const size_t n = SDL_RWread(rw, head, 1, sizeof head);
-  SDL_RWclose(rw);
+// The size a PNG's header gives; false when it is not a PNG.
+bool pngSize(std::string_view png, int& w, int& h) {
   static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (n < sizeof head || !std::equal(kSignature, kSignature + 8, head) || std::string_view((const char*)head + 12, 4) != "IHDR")
-    return false;
-  auto be32 = [&](int at) { return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]); };
+  const auto* head = reinterpret_cast<const unsigned char*>(png.data());
+  if (png.size() < 24 || !std::equal(kSignature, kSignature + 8, head) || png.substr(12, 4) != "IHDR") return false;
+  auto be32 = [&](int at) {
+    return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]);
+  };
   w = be32(16);
   h = be32(20);
   return w > 0 && h > 0;
@@ -98,29 +95,29 @@ Texture::Texture(std::string name, SDL_Surface* pixels) : name_(std::move(name))
   }
 }
 
-Texture::Texture(std::string name, int width, int height, std::string sourceFile)
-    : name_(std::move(name)), sourceFile_(std::move(sourceFile)), width_(width), height_(height) {}
+Texture::Texture(std::string name, int width, int height, std::string png)
+    : name_(std::move(name)), png_(std::move(png)), width_(width), height_(height) {}
 
 int Textures::decodeCount() { return decodes; }
 
 SDL_Surface* Texture::pixels() const {
-  if (pixels_ || sourceFile_.empty()) return pixels_;
+  if (pixels_ || png_.empty()) return pixels_;
   std::string error;
   ++decodes;
-  SDL_Surface* s = toFrameFormat(decode(readBytes(sourceFile_), error));
+  SDL_Surface* s = toFrameFormat(decode(png_, error));
   if (s && (s->w != width_ || s->h != height_)) {
     SDL_FreeSurface(s);
     s = nullptr;
     error = "its size changed";
   }
-  if (!s) log::warningOnce("texture " + name_ + ": could not be read again (" + error + ")");
+  if (!s) log::warningOnce("texture " + name_ + ": could not be decoded (" + error + ")");
   pixels_ = s;
   return pixels_;
 }
 
 size_t Texture::memoryBytes() const {
   const size_t frame = size_t(width_) * size_t(height_) * 4;
-  return (pixels_ ? frame : 0) + (uploaded_ && render_devices::alive(generation_) ? frame : 0);
+  return png_.size() + (pixels_ ? frame : 0) + (uploaded_ && render_devices::alive(generation_) ? frame : 0);
 }
 
 Texture::~Texture() {
@@ -149,8 +146,8 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
   uploadedFor_ = renderer;
   generation_ = g;
-  // The upload holds the picture now; the file gives the pixels again.
-  if (!sourceFile_.empty()) {
+  // The upload holds the picture now; the file's bytes give the pixels again.
+  if (!png_.empty()) {
     SDL_FreeSurface(pixels_);
     pixels_ = nullptr;
   }
@@ -179,8 +176,9 @@ std::shared_ptr<Texture> Textures::load(std::string_view name) {
     log::warning("texture not found: " + key);
     return nullptr;
   }
+  std::string bytes = readBytes(path->string());
   int w = 0, h = 0;
-  if (!pngSize(path->string(), w, h)) {
+  if (!pngSize(bytes, w, h)) {
     failed_.insert(key);
     log::warning("texture " + key + ": not a readable PNG");
     return nullptr;
@@ -188,7 +186,7 @@ std::shared_ptr<Texture> Textures::load(std::string_view name) {
   ++reads_;
   // Decoded when first drawn: a picture that is never drawn (a headless run
   // draws only the frames it takes pictures of) costs no pixels.
-  auto t = std::make_shared<Texture>(key, w, h, path->string());
+  auto t = std::make_shared<Texture>(key, w, h, std::move(bytes));
   cache_[key] = t;
   keep(t);
   return t;

@@ -1,8 +1,9 @@
 #pragma once
 // Pictures: decoded PNG pixels uploaded to the renderer on first use. A
-// picture read from a file lets its decoded pixels go once they are uploaded
-// and reads the file again when they are wanted once more (another renderer,
-// an upload lost with its renderer, a caller of pixels()). `Textures` is the
+// picture read from a file keeps the file's bytes (far smaller than its
+// pixels), decodes them when first drawn, lets the decoded pixels go once they
+// are uploaded and decodes them again when they are wanted once more (another
+// renderer, an upload lost with its renderer, a caller of pixels()). `Textures` is the
 // world's cache: a texture lives while something (a material, a sprite, a
 // canvas image) holds it, and the ones let go most recently are kept within a
 // memory budget so that a screen coming back finds its pictures decoded.
@@ -36,9 +37,9 @@ class Texture {
  public:
   // Takes ownership of the surface (converted to ARGB8888).
   Texture(std::string name, SDL_Surface* pixels);
-  // A PNG file of the given size, decoded when its pixels are first wanted and
-  // let go again after each upload.
-  Texture(std::string name, int width, int height, std::string sourceFile);
+  // A PNG of the given size, kept as its file's bytes: decoded when its pixels
+  // are first wanted and let go again after each upload.
+  Texture(std::string name, int width, int height, std::string png);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -59,7 +60,7 @@ class Texture {
  private:
   void release();
   std::string name_;
-  std::string sourceFile_;
+  std::string png_;  // the file's bytes, from which the pixels are decoded again
   mutable SDL_Surface* pixels_ = nullptr;
   int width_ = 0, height_ = 0;
   SDL_Texture* uploaded_ = nullptr;
