@@ -18,8 +18,10 @@ const std::string& Component::typeName() const { return type_->name(); }
 
 void Component::shutDown() {
   removed_ = true;
+  if (object_) object_->world().structureChanged();
   if (enabledCalled_) {
     enabledCalled_ = false;
+    world().structureChanged();
     OnDisabled();
   }
   if (created_) OnRemoved();
@@ -35,9 +37,11 @@ void Component::setEnabled(bool on) {
   DispatchGuard guard(world());
   if (on && !enabledCalled_ && object_->activeInHierarchy()) {
     enabledCalled_ = true;
+    world().structureChanged();
     OnEnabled();
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
+    world().structureChanged();
     OnDisabled();
   }
 }

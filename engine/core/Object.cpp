@@ -14,10 +14,14 @@ Object::Object(World& world, std::string name)
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return token_->alive;
+void Object::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  world_->structureChanged();
+}
+
+void Object::refreshActive() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (Object* c : children_) c->refreshActive();
 }
 
 void Object::setActive(bool active) {
@@ -25,6 +29,8 @@ void Object::setActive(bool active) {
   DispatchGuard guard(*world_);
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  refreshActive();
+  world_->structureChanged();
   bool now = activeInHierarchy();
   if (was && !now) world_->deactivate(this);
   if (!was && now && !world_->building()) world_->awaken(this);
@@ -88,6 +94,8 @@ void Object::setParent(Object* parent, bool keepWorld) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  refreshActive();
+  world_->structureChanged();
 
   if (keepWorld) {
     setPosition(wp);
@@ -112,6 +120,7 @@ void Object::setSiblingIndex(int index) {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, this);
+  world_->structureChanged();
 }
 
 Object* Object::child(std::string_view name) const {
@@ -152,11 +161,13 @@ void Object::attach(std::unique_ptr<Component> c, std::type_index type) {
   const TypeInfo* info = TypeRegistry::instance().find(type);
   raw->type_ = info ? info : &TypeRegistry::instance().anonymous(type);
   components_.push_back(std::move(c));
+  world_->structureChanged();
   if (!world_->building() && activeInHierarchy()) {
     raw->created_ = true;
     raw->OnCreated();
     if (!raw->removed_ && raw->enabled_ && !raw->enabledCalled_ && activeInHierarchy()) {
       raw->enabledCalled_ = true;
+      world_->structureChanged();
       raw->OnEnabled();
     }
   }
@@ -178,6 +189,7 @@ void Object::removeComponent(Component* c) {
   if (!c || c->removed_ || c->object_ != this) return;
   DispatchGuard guard(*world_);
   c->shutDown();
+  world_->structureChanged();
   world_->cancelWaitsOf(c);
   auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it != components_.end()) {

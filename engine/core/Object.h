@@ -31,12 +31,13 @@ class Object {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date when this object or an ancestor is switched or moved.
+  bool activeInHierarchy() const { return activeInHierarchy_ && token_->alive; }
   void setActive(bool active);
 
   // Transform. Local values are relative to the parent.
@@ -146,6 +147,8 @@ class Object {
   friend class World;
   Object(World& world, std::string name);
   void attach(std::unique_ptr<Component> c, std::type_index type);
+  // Works out activeInHierarchy_ again here and below.
+  void refreshActive();
   template <class T>
   void collect(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -161,6 +164,7 @@ class Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};

@@ -48,7 +48,9 @@ Object* World::createObject(std::string name, Object* parent) {
   owned_.push_back(std::move(obj));
   if (parent && parent->destroyed()) parent = nullptr;
   raw->parent_ = parent;
+  raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   (parent ? parent->children_ : roots_).push_back(raw);
+  structureChanged();
   return raw;
 }
 
@@ -79,6 +81,7 @@ void World::destroyTree(Object* o) {
   kids = o->children_;
   for (Object* c : kids) destroyTree(c);
   o->token_->alive = false;
+  structureChanged();
   auto& list = o->parent_ ? o->parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), o), list.end());
   o->parent_ = nullptr;
@@ -131,6 +134,7 @@ void World::awaken(Object* root) {
     }
     if (ch && !c->removed_ && c->enabled_ && !c->enabledCalled_ && h && root->activeInHierarchy()) {
       c->enabledCalled_ = true;
+      structureChanged();
       c->OnEnabled();
     }
   }
@@ -150,6 +154,7 @@ void World::deactivate(Object* root) {
     if (!c) continue;
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
+      structureChanged();
       c->OnDisabled();
     }
     cancelWaitsOf(c);
@@ -231,15 +236,7 @@ void World::step(double dt) {
   // Components that run this frame, in hierarchy order.
   std::vector<Component*> list;
   list.reserve(owned_.size());
-  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeSelf_) continue;
-    for (auto& c : o->components_)
-      if (c->enabledCalled_) list.push_back(c.get());
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
+  collectRunning(list, [](Component*) { return true; });
   // Components are freed only when this step ends, so the raw pointers stay valid;
   // the flags say whether each one still runs.
   for (Component* c : list)
@@ -312,6 +309,26 @@ Object* World::find(std::string_view name) const {
   for (Object* r : roots_)
     if (Object* f = findActive(r, name)) return f;
   return nullptr;
+}
+
+void World::collectRunning(std::vector<Component*>& out, const std::function<bool(Component*)>& isKind) const {
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf_) continue;
+    for (auto& c : o->components_)
+      if (c->enabledCalled_ && !c->removed_ && isKind(c.get())) out.push_back(c.get());
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+Object* World::mainCamera() const {
+  if (mainCameraVersion_ != structureVersion_) {
+    mainCamera_ = findWithTag("MainCamera");
+    mainCameraVersion_ = structureVersion_;
+  }
+  return mainCamera_;
 }
 
 Object* World::findWithTag(std::string_view tag) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -91,7 +92,9 @@ class World {
   Object* find(std::string_view name) const;
   Object* findWithTag(std::string_view tag) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
-  Object* mainCamera() const { return findWithTag("MainCamera"); }
+  // The first active object tagged "MainCamera", found again only after the
+  // hierarchy or a tag changed.
+  Object* mainCamera() const;
   template <class T>
   T* findComponent(bool includeInactive = false) const {
     for (Object* r : roots_)
@@ -107,6 +110,31 @@ class World {
     }
     return out;
   }
+  // The components of kind T that are running (created, enabled, their object
+  // active in the hierarchy), in hierarchy order: what a frame visits. The
+  // list of each kind is kept and searched for again only after the hierarchy,
+  // an active flag, a tag or a component changed, so a frame that changes
+  // none of these searches nothing. A copy: callers may change the world
+  // while they go through it.
+  template <class T>
+  std::vector<T*> runningComponents() const {
+    auto& slot = kinds_[typeid(T)];
+    if (!slot) slot = std::make_unique<KindList>();
+    if (slot->version != structureVersion_) {
+      slot->items.clear();
+      collectRunning(slot->items, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+      slot->version = structureVersion_;
+    }
+    std::vector<T*> out;
+    out.reserve(slot->items.size());
+    for (Component* c : slot->items) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Raised by every change that can alter what runningComponents or
+  // mainCamera find.
+  void structureChanged() { ++structureVersion_; }
+  uint64_t structureVersion() const { return structureVersion_; }
+
   // Calls `call` on every component of every active object of the world.
   void broadcastAll(std::string_view call, const CallArg& arg = {});
 
@@ -159,6 +187,11 @@ class World {
   friend class DispatchGuard;
   friend class Object;
   void destroyTree(Object* o);
+  struct KindList {
+    uint64_t version = 0;
+    std::vector<Component*> items;
+  };
+  void collectRunning(std::vector<Component*>& out, const std::function<bool(Component*)>& isKind) const;
   // Every created component, in hierarchy order.
   std::vector<Handle<Component>> createdComponents() const;
   void runWaits();
@@ -202,6 +235,11 @@ class World {
   };
   std::vector<PendingLoad> loads_;
   std::map<std::string, std::shared_ptr<Json>, std::less<>> templateCache_;
+
+  uint64_t structureVersion_ = 1;
+  mutable std::unordered_map<std::type_index, std::unique_ptr<KindList>> kinds_;
+  mutable Object* mainCamera_ = nullptr;
+  mutable uint64_t mainCameraVersion_ = 0;
 
   std::map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<std::type_index> serviceOrder_;

@@ -49,12 +49,27 @@ CameraView Camera::view() const {
   return v;
 }
 
-Camera* Camera::main(const World& world) {
-  for (Object* o : world.findAllWithTag("MainCamera"))
-    if (Camera* c = o->getComponent<Camera>(); c && c->enabled()) return c;
-  for (Camera* c : world.findComponents<Camera>())
-    if (c->enabled()) return c;
+Mat4 CameraView::screenMatrix() const {
+  // Into the camera's frame, then onto the drawing area (y down, as SDL has it).
+  Mat4 toCamera = Mat4::trs({0, 0, 0}, rotation.inverse(), {1, 1, 1}) * Mat4::trs(-position, Quat{}, {1, 1, 1});
+  Mat4 toPixels;
+  toPixels.m[0] = 0.5f * float(screenWidth) / halfWidth();
+  toPixels.m[5] = -0.5f * float(screenHeight) / halfHeight;
+  toPixels.m[12] = 0.5f * float(screenWidth);
+  toPixels.m[13] = 0.5f * float(screenHeight);
+  return toPixels * toCamera;
+}
+
+Camera* Camera::tagged(const World& world) {
+  for (Camera* c : world.runningComponents<Camera>())
+    if (c->object().tag() == "MainCamera") return c;
   return nullptr;
+}
+
+Camera* Camera::main(const World& world) {
+  if (Camera* c = tagged(world)) return c;
+  auto all = world.runningComponents<Camera>();
+  return all.empty() ? nullptr : all.front();
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ struct CameraView {
   Vec3 screenToWorld(Vec3 screen) const;
   // From the camera's plane through the screen point, along the view.
   Ray screenPointToRay(Vec2 screen) const;
+  // From world points to SDL's pixel space (origin upper left, y down), the
+  // distance along the view in z: worldToScreen as one matrix.
+  Mat4 screenMatrix() const;
 
   // The main camera's view over the world's drawing area; without a camera
   // component, the object tagged "MainCamera" (or the default placement).
@@ -46,6 +49,8 @@ class Camera : public Component {
 
   // The camera of the object tagged "MainCamera", else the first enabled camera.
   static Camera* main(const World& world);
+  // The first enabled camera of an object tagged "MainCamera", or null.
+  static Camera* tagged(const World& world);
 };
 
 }  // namespace engine

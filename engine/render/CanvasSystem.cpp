@@ -20,8 +20,7 @@ const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu/";
 // Canvas roots in drawing order: rising sort order, then hierarchy order.
 std::vector<Canvas*> canvasRoots(const World& world) {
   std::vector<Canvas*> out;
-  for (Canvas* c : world.findComponents<Canvas>()) {
-    if (!c->enabled()) continue;
+  for (Canvas* c : world.runningComponents<Canvas>()) {
     const Object* p = c->object().parent();
     if (p && p->getComponentInParent<Canvas>()) continue;  // nested: drawn with its root
     out.push_back(c);

@@ -132,9 +132,7 @@ void Display::renderScene() {
   SDL_Color cc = toSdlColor(clearColor);
   SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
   SDL_RenderClear(renderer_);
-  std::vector<Camera*> cameras;
-  for (Camera* c : world_.findComponents<Camera>())
-    if (c->enabled()) cameras.push_back(c);
+  std::vector<Camera*> cameras = world_.runningComponents<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cameras.empty()) drawWorld(world_, CameraView::mainOf(world_), renderer_);
   for (Camera* c : cameras) drawWorld(world_, c->view(), renderer_);

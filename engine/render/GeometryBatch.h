@@ -1,8 +1,11 @@
 #pragma once
 // Collects projected triangles and hands them to SDL_RenderGeometry in as few
-// calls as the texture and blend changes allow.
+// calls as the texture and blend changes allow; on the software renderer
+// upright rectangles on whole pixels go to SDL as rectangle copies.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -28,13 +31,40 @@ inline SDL_Color toSdlColor(Color c) {
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// What the batches handed to SDL, summed over every batch since the start.
+struct DrawCounters {
+  uint64_t copies = 0;     // pairs drawn as picture copies
+  uint64_t triangles = 0;  // triangles drawn by the rasteriser
+};
+
 class GeometryBatch {
  public:
+  static DrawCounters& counters() {
+    static DrawCounters c;
+    return c;
+  }
+  // Upright sprites drawn at their own size are moved onto whole pixels so that
+  // they take the picture copy (on by default; off draws every one of them as
+  // triangles, where they are placed).
+  static bool& pixelSnap() {
+    static bool on = true;
+    return on;
+  }
+
   explicit GeometryBatch(SDL_Renderer* r) : renderer_(r) {
     SDL_RendererInfo info;
     software_ = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The lists of the last batch, with their room: a frame of many sprites
+    // then allocates nothing.
+    vertices_.swap(spare().vertices);
+    indices_.swap(spare().indices);
   }
-  ~GeometryBatch() { flush(); }
+  ~GeometryBatch() {
+    flush();
+    indices_.clear();
+    vertices_.swap(spare().vertices);
+    indices_.swap(spare().indices);
+  }
   GeometryBatch(const GeometryBatch&) = delete;
   GeometryBatch& operator=(const GeometryBatch&) = delete;
 
@@ -58,16 +88,17 @@ class GeometryBatch {
   // SDL's software renderer draws two triangles in a row that share an edge
   // and form an upright rectangle as a picture copy. That copy is only right
   // when the texture runs along the screen axes (it loses a quarter-turned
-  // picture), and only fast when the shared edge runs from the upper left to
-  // the lower right corner, upper left first (otherwise it takes a flipped
-  // copy through temporary surfaces). So on the software renderer a pair that
-  // runs along the axes is handed over in that order, and any other pair gets
-  // a zero-area triangle on a vertex of its own between its two triangles,
-  // which keeps both on the true triangle path. The copy also rounds its
-  // rectangles to whole pixels and texels, so a pair that does not lie on them
-  // exactly (a scaled panel, the parts of a large picture cut up below, a part
-  // at the texture's edge) stays on the triangle path too: copies side by side
-  // left one-pixel seams and steps.
+  // picture), and it rounds its rectangles to whole pixels and texels. So on
+  // the software renderer a pair of one colour that runs along the axes and
+  // lies exactly on whole pixels and texels away from the texture's edges is
+  // drawn here as a rectangle copy of its own, and any other pair gets a
+  // zero-area triangle on a vertex of its own between its two triangles,
+  // which keeps both on the true triangle path: copies of pairs off the grid
+  // (a scaled panel, the parts of a large picture cut up below, a part at the
+  // texture's edge) side by side left one-pixel seams and steps. A pair drawn
+  // at its picture's own size (one pixel a texel) is first moved by less than
+  // half a pixel onto whole pixels: the shift does not show on a flat sprite
+  // and the copy is many times faster than the rasteriser.
   //
   // Large textured triangles are handed over in smaller parts: SDL's software
   // rasteriser goes wrong on them (a big picture drawn whole, or a sprite
@@ -77,6 +108,31 @@ class GeometryBatch {
   std::vector<int>& indices() { return indices_; }
 
   void flush() {
+    drawPending();
+    if (colourMod_ && texture_) {
+      SDL_SetTextureColorMod(texture_, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture_, 255);
+    }
+    colourMod_ = false;
+    vertices_.clear();
+    midpoints_.clear();
+    clampedUpTo_ = 0;
+    last_[0] = -1;
+  }
+
+ private:
+  struct Lists {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  static Lists& spare() {
+    thread_local Lists lists;
+    return lists;
+  }
+
+  // Hands the triangles gathered so far to SDL; the vertices stay, as later
+  // triangles of the same texture may still use them.
+  void drawPending() {
     if (!indices_.empty() && renderer_) {
       if (texture_) {
         if (software_) keepSamplesInside();
@@ -87,12 +143,8 @@ class GeometryBatch {
       SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                          indices_.data(), static_cast<int>(indices_.size()));
     }
-    vertices_.clear();
     indices_.clear();
-    last_[0] = -1;
   }
-
- private:
 
   // SDL's software rasteriser reads the texel at u (or v) times the size, so
   // an edge coordinate of exactly 1 reads one past the last column or row:
@@ -101,10 +153,12 @@ class GeometryBatch {
   void keepSamplesInside() {
     if (textureW_ <= 0 || textureH_ <= 0) return;
     const float du = 0.5f / float(textureW_), dv = 0.5f / float(textureH_);
-    for (SDL_Vertex& v : vertices_) {
-      v.tex_coord.x = std::clamp(v.tex_coord.x, du, 1 - du);
-      v.tex_coord.y = std::clamp(v.tex_coord.y, dv, 1 - dv);
+    for (size_t i = clampedUpTo_; i < vertices_.size(); ++i) {
+      SDL_FPoint& t = vertices_[i].tex_coord;
+      t.x = std::clamp(t.x, du, 1 - du);
+      t.y = std::clamp(t.y, dv, 1 - dv);
     }
+    clampedUpTo_ = vertices_.size();
   }
 
   static SDL_Vertex lerp(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
@@ -121,7 +175,7 @@ class GeometryBatch {
   // Large textured triangles go to SDL's software rasteriser in smaller parts.
   void split(int a, int b, int c, int depth) {
     if (!software_ || !texture_ || depth >= 6) {
-      add(a, b, c);
+      add(a, b, c, depth == 0);
       return;
     }
     const SDL_FPoint pa = vertices_[size_t(a)].position, pb = vertices_[size_t(b)].position,
@@ -129,15 +183,10 @@ class GeometryBatch {
     const float w = std::max({pa.x, pb.x, pc.x}) - std::min({pa.x, pb.x, pc.x});
     const float h = std::max({pa.y, pb.y, pc.y}) - std::min({pa.y, pb.y, pc.y});
     if (w <= kLargestPart && h <= kLargestPart) {
-      add(a, b, c);
+      add(a, b, c, depth == 0);
       return;
     }
-    const int ab = static_cast<int>(vertices_.size());
-    const SDL_Vertex va = vertices_[size_t(a)], vb = vertices_[size_t(b)], vc = vertices_[size_t(c)];
-    vertices_.push_back(lerp(va, vb, 0.5f));
-    vertices_.push_back(lerp(vb, vc, 0.5f));
-    vertices_.push_back(lerp(vc, va, 0.5f));
-    const int bc = ab + 1, ca = ab + 2;
+    const int ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
     split(a, ab, ca, depth + 1);
     split(ab, b, bc, depth + 1);
     split(ca, bc, c, depth + 1);
@@ -145,13 +194,31 @@ class GeometryBatch {
   }
   static constexpr float kLargestPart = 256;
 
-  void add(int a, int b, int c) {
+  // The middle of an edge, one vertex for every triangle that shares the edge
+  // and worked out from its ends in one order: parts of neighbouring triangles
+  // then meet on exactly the same points, with no gap between them.
+  int midpoint(int a, int b) {
+    if (a > b) std::swap(a, b);
+    const uint64_t key = (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
+    if (auto it = midpoints_.find(key); it != midpoints_.end()) return it->second;
+    const int m = static_cast<int>(vertices_.size());
+    vertices_.push_back(lerp(vertices_[size_t(a)], vertices_[size_t(b)], 0.5f));
+    midpoints_.emplace(key, m);
+    return m;
+  }
+
+  // whole: the triangle is one of the caller's, not a part cut from one (parts
+  // share their corners with their neighbours and are never moved).
+  void add(int a, int b, int c, bool whole) {
     if (software_ && last_[0] >= 0 && sharesEdge(a, b, c)) {
       int q[4];
-      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q) && copiesExactly(q)) {
+      if (alongScreenAxes(a, b, c) && uprightRectangle(a, b, c, q) && uniformColour(q) &&
+          ((whole && lastWhole_ && snapToPixels(q)), copiesExactly(q))) {
         indices_.resize(indices_.size() - 3);
-        indices_.insert(indices_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-        last_[0] = -1;  // the pair is done; the next triangle starts afresh, as SDL's walk does
+        copy(q);
+        last_[0] = -1;  // the pair is done; the next triangle starts afresh
+        ++counters().copies;
+        --counters().triangles;
         return;
       }
       SDL_Vertex v = vertices_.back();
@@ -161,9 +228,73 @@ class GeometryBatch {
       indices_.insert(indices_.end(), {s, s, s});
     }
     indices_.insert(indices_.end(), {a, b, c});
+    ++counters().triangles;
+    lastWhole_ = whole;
     last_[0] = a;
     last_[1] = b;
     last_[2] = c;
+  }
+
+  // Moves an upright rectangle (corners upper left, upper right, lower right,
+  // lower left) that shows its picture part at one pixel a texel onto whole
+  // pixels, all corners by the same shift of under half a pixel.
+  bool snapToPixels(const int q[4]) {
+    if (!pixelSnap() || !texture_) return false;
+    SDL_Vertex& ul = vertices_[size_t(q[0])];
+    const SDL_Vertex& lr = vertices_[size_t(q[2])];
+    const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
+    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * float(textureW_);
+    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * float(textureH_);
+    if (std::fabs(w - tw) > 1e-2f || std::fabs(h - th) > 1e-2f) return false;
+    const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
+    for (int k = 0; k < 4; ++k) {
+      SDL_FPoint& p = vertices_[size_t(q[k])].position;
+      p.x = std::round(p.x + dx);
+      p.y = std::round(p.y + dy);
+    }
+    return true;
+  }
+
+  bool uniformColour(const int q[4]) const {
+    const SDL_Color c = vertices_[size_t(q[0])].color;
+    for (int k = 1; k < 4; ++k) {
+      const SDL_Color d = vertices_[size_t(q[k])].color;
+      if (d.r != c.r || d.g != c.g || d.b != c.b || d.a != c.a) return false;
+    }
+    return true;
+  }
+
+  // Draws an upright pair on whole pixels and texels as a rectangle copy (a
+  // fill without a texture), after the triangles gathered before it. Handing
+  // SDL the rectangle itself spares it finding the rectangle in the triangles.
+  void copy(const int q[4]) {
+    drawPending();
+    if (!renderer_) return;
+    const SDL_Vertex& ul = vertices_[size_t(q[0])];
+    const SDL_Vertex& lr = vertices_[size_t(q[2])];
+    const SDL_Rect dst{int(std::lround(ul.position.x)), int(std::lround(ul.position.y)),
+                       int(std::lround(lr.position.x - ul.position.x)), int(std::lround(lr.position.y - ul.position.y))};
+    const SDL_Color c = ul.color;
+    if (!texture_) {
+      SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend_));
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRect(renderer_, &dst);
+      return;
+    }
+    const float u0 = ul.tex_coord.x * float(textureW_), u1 = lr.tex_coord.x * float(textureW_);
+    const float v0 = ul.tex_coord.y * float(textureH_), v1 = lr.tex_coord.y * float(textureH_);
+    const SDL_Rect src{int(std::lround(std::min(u0, u1))), int(std::lround(std::min(v0, v1))),
+                       int(std::lround(std::fabs(u1 - u0))), int(std::lround(std::fabs(v1 - v0)))};
+    const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+    if (!colourMod_ || c.r != mod_.r || c.g != mod_.g || c.b != mod_.b || c.a != mod_.a) {
+      SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(texture_, c.a);
+      mod_ = c;
+      colourMod_ = true;
+    }
+    SDL_SetTextureBlendMode(texture_, toSdl(blend_));
+    if (flip) SDL_RenderCopyEx(renderer_, texture_, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopy(renderer_, texture_, &src, &dst);
   }
 
   // The picture copy of a pair matches its triangles only when its corners lie
@@ -244,12 +375,17 @@ class GeometryBatch {
 
   SDL_Renderer* renderer_;
   int last_[3] = {-1, -1, -1};
+  bool lastWhole_ = false;
+  size_t clampedUpTo_ = 0;  // vertices before this one have their samples kept inside
+  bool colourMod_ = false;   // the texture's colour and alpha mod are set to mod_
+  SDL_Color mod_{255, 255, 255, 255};
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::unordered_map<uint64_t, int> midpoints_;
 };
 
 }  // namespace engine

@@ -10,15 +10,12 @@
 namespace engine {
 
 namespace {
-// Projects local points through the object's world matrix and the view into
-// SDL's pixel space (y down).
+// Projects local points straight into SDL's pixel space (y down).
 struct Projector {
-  Mat4 m;
-  const CameraView& view;
-  Projector(const Object& o, const CameraView& v) : m(o.worldMatrix()), view(v) {}
+  const Mat4& m;
   SDL_FPoint operator()(Vec3 local) const {
-    Vec3 s = view.worldToScreen(m.transformPoint(local));
-    return {s.x, float(view.screenHeight) - s.y};
+    Vec3 s = m.transformPoint(local);
+    return {s.x, s.y};
   }
 };
 }  // namespace
@@ -56,21 +53,31 @@ void MeshRenderer::setColor(Color c) {
   if (Material* m = ownMaterial()) m->color = c;
 }
 
-void MeshRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
-  auto* filter = object().getComponent<MeshFilter>();
+MeshFilter* MeshRenderer::filter() const {
+  const uint64_t v = world().structureVersion();
+  if (filterVersion_ != v) {
+    filter_ = object().getComponent<MeshFilter>();
+    filterVersion_ = v;
+  }
+  return filter_;
+}
+
+void MeshRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) {
+  MeshFilter* filter = this->filter();
   Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
   Material* mat = liveMaterial.get();
   if (!mesh || !mat || mat->textureMissing() || mesh->triangles.empty()) return;
   SDL_Texture* tex = mat->texture ? mat->texture->sdl(sdl) : nullptr;
   if (mat->texture && !tex) return;
-  Projector project(object(), view);
+  Projector project{toScreen};
   const size_t n = mesh->vertices.size();
   int base = batch.begin(tex, mat->blend);
+  const bool vertexColours = mesh->colors.size() == n;
+  const SDL_Color plain = toSdlColor(mat->color);
   for (size_t i = 0; i < n; ++i) {
-    Color c = mesh->colors.size() == n ? mesh->colors[i] * mat->color : mat->color;
     Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2{};
     SDL_FPoint p = project(mesh->vertices[i]);
-    batch.vertex(p.x, p.y, toSdlColor(c), uv.x, 1.0f - uv.y);
+    batch.vertex(p.x, p.y, vertexColours ? toSdlColor(mesh->colors[i] * mat->color) : plain, uv.x, 1.0f - uv.y);
   }
   for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
     int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
@@ -83,7 +90,7 @@ void MeshRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Render
 }
 
 bool MeshRenderer::localBounds(Vec3& center, Vec3& size) const {
-  auto* filter = object().getComponent<MeshFilter>();
+  MeshFilter* filter = this->filter();
   return filter && filter->sharedMesh() && filter->sharedMesh()->bounds(center, size);
 }
 
@@ -102,14 +109,14 @@ void SpriteRenderer::setTexture(std::shared_ptr<Texture> t) {
   loadedName_ = picture.name = texture_ ? texture_->name() : std::string();
 }
 
-void SpriteRenderer::draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) {
+void SpriteRenderer::draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) {
   if (picture.name != loadedName_) setPicture(picture.name);
   if (!texture_) return;
   SDL_Texture* tex = texture_->sdl(sdl);
   if (!tex) return;
   float W = float(texture_->width()), H = float(texture_->height());
   float x0 = -pivot.x * W, y0 = -pivot.y * H;
-  Projector project(object(), view);
+  Projector project{toScreen};
   SDL_Color c = toSdlColor(tint);
   int base = batch.begin(tex, BlendMode::Alpha);
   const Vec3 corners[4] = {{x0, y0, 0}, {x0, y0 + H, 0}, {x0 + W, y0 + H, 0}, {x0 + W, y0, 0}};
@@ -131,19 +138,27 @@ bool SpriteRenderer::localBounds(Vec3& center, Vec3& size) const {
 }
 
 void drawWorld(World& world, const CameraView& view, SDL_Renderer* sdl) {
+  // Sorted by depth as small records; the projections wait in their own list.
   struct Item {
-    Renderer* r;
     float depth;
+    uint32_t index;
   };
-  std::vector<Item> items;
-  Vec3 fwd = view.forward();
-  for (Renderer* r : world.findComponents<Renderer>()) {
-    if (!r->enabled() || !r->created()) continue;
-    items.push_back({r, Vec3::dot(r->object().position() - view.position, fwd)});
+  const std::vector<Renderer*> renderers = world.runningComponents<Renderer>();
+  // Kept from frame to frame with their room.
+  thread_local std::vector<Mat4> toScreen;
+  thread_local std::vector<Item> items;
+  toScreen.resize(renderers.size());
+  items.resize(renderers.size());
+  const Mat4 screen = view.screenMatrix();
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    // One walk up the parent chain per renderer: its world matrix gives both
+    // the depth (the distance along the view) and the projection.
+    toScreen[i] = screen * renderers[i]->object().worldMatrix();
+    items[i] = {toScreen[i].m[14], uint32_t(i)};
   }
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   GeometryBatch batch(sdl);
-  for (const Item& it : items) it.r->draw(batch, view, sdl);
+  for (const Item& it : items) renderers[it.index]->draw(batch, toScreen[it.index], sdl);
 }
 
 }  // namespace engine

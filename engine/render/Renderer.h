@@ -19,9 +19,10 @@ namespace engine {
 // Fade and colour animations drive a renderer through Tintable.
 class Renderer : public Component, public Tintable {
  public:
-  // Adds this renderer's triangles, projected through its object's world
-  // matrix and the view, to the batch.
-  virtual void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) = 0;
+  // Adds this renderer's triangles to the batch; toScreen takes its local
+  // points to SDL's pixel space (the view's screen matrix times its object's
+  // world matrix).
+  virtual void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) = 0;
   Color color() const override = 0;
   void setColor(Color c) override = 0;
   float alpha() const { return color().a; }
@@ -50,11 +51,16 @@ class MeshRenderer : public Renderer {
 
   Color color() const override;
   void setColor(Color c) override;  // on the object's own copy
-  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:
+  // The object's mesh holder, looked up again only after a component or the
+  // hierarchy changed.
+  MeshFilter* filter() const;
   bool ownCopy_ = false;
+  mutable MeshFilter* filter_ = nullptr;
+  mutable uint64_t filterVersion_ = 0;
 };
 
 class SpriteRenderer : public Renderer {
@@ -70,7 +76,7 @@ class SpriteRenderer : public Renderer {
 
   Color color() const override { return tint; }
   void setColor(Color c) override { tint = c; }
-  void draw(GeometryBatch& batch, const CameraView& view, SDL_Renderer* sdl) override;
+  void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:

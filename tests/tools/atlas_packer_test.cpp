@@ -137,6 +137,16 @@ TEST(AtlasPacker, EveryPictureReadsBackWithItsRectangleOffsetAndSizes) {
       const double gapY = std::max(s[1] - (r[1] + r[3]), r[1] - (s[1] + s[3]));
       EXPECT_GE(std::max(gapX, gapY), 2) << a->first << " and " << b->first;
     }
+  // The texture is cut to what its parts use, keeping the padding at every
+  // edge: no part touches the edge, and nothing lies beyond the padding.
+  double right = 0, bottom = 0;
+  for (const auto& [name, f] : *frames) {
+    EXPECT_GE(std::min(f.rect[0], f.rect[1]), 2) << name;
+    right = std::max(right, f.rect[0] + f.rect[2]);
+    bottom = std::max(bottom, f.rect[1] + f.rect[3]);
+  }
+  EXPECT_EQ(texture->width, int(right) + 2);
+  EXPECT_EQ(texture->height, int(bottom) + 2);
 }
 
 TEST(AtlasPacker, EdgesBlendWithTheirOwnColourAndNeverWithANeighbour) {

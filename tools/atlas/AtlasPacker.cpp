@@ -193,6 +193,7 @@ std::optional<Atlas> AtlasPacker::pack(std::string& error) const {
     FreeSpace space(tw, th, padding_);
     Atlas atlas;
     bool fits = true;
+    int usedW = 0, usedH = 0;  // each block takes its padding on its right and lower side
     for (const Piece& p : pieces) {
       bool turned = false;
       Rect where{};
@@ -201,6 +202,8 @@ std::optional<Atlas> AtlasPacker::pack(std::string& error) const {
         break;
       }
       space.take(where);
+      usedW = std::max(usedW, where.x + where.w);
+      usedH = std::max(usedH, where.y + where.h);
       AtlasEntry e;
       e.name = p.input->name;
       e.sourceWidth = p.input->image.width;
@@ -216,7 +219,11 @@ std::optional<Atlas> AtlasPacker::pack(std::string& error) const {
     }
     if (!fits) continue;
 
-    atlas.texture = Image(tw, th);
+    // Cut to the used extent: the padding past the last parts stays, as the
+    // border before the first ones, so that no part touches the texture's
+    // edge (an edge part would lose the renderer's rectangle copy). What lies
+    // beyond would only be transparent texels held in memory.
+    atlas.texture = Image(std::min(tw, std::max(usedW, 1)), std::min(th, std::max(usedH, 1)));
     // With room for it, a ring of one pixel around each part repeats what lies
     // beyond the part in its picture: its transparent surroundings where it was
     // trimmed, its own edge pixels at the picture's border, as if the picture

@@ -3,6 +3,7 @@
 // list. Each picture is trimmed to its visible pixels (alpha above 0), placed
 // with a transparent gap of `padding` pixels to its neighbours and the texture
 // edges, and stored turned by a quarter turn clockwise when that fits better.
+// The texture is cut to the extent its pictures use, padding included.
 // Transparent pixels next to visible ones carry their neighbours' colour, so
 // linear filtering at a picture's edge does not darken it.
 //

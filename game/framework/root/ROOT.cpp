@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/Platform.h"
+#include "engine/render/Texture.h"
 #include "game/data/DataHooks.h"
 #include "game/data/LEVELS.h"
 #include "game/framework/root/Game.h"
@@ -200,10 +201,14 @@ void ROOT::goToURL(const std::string& url) {
 }
 
 void ROOT::refreshMemory() {
-  // Pictures, sounds and meshes are shared and go when nothing holds them, so
-  // the periodic release only keeps its clock.
+  // Sounds and meshes go when nothing holds them; the pictures that nothing
+  // holds are kept for a screen that comes back, within the cache's budget,
+  // which the periodic release enforces again.
   const auto now = static_cast<float>(world().time());
-  if (now - unloadTime > kUnloadPeriod) unloadTime = now;
+  if (now - unloadTime > kUnloadPeriod) {
+    unloadTime = now;
+    world().service<engine::Textures>().releaseUnused();
+  }
 }
 
 void ROOT::CheckEventSystems() {

@@ -36,9 +36,7 @@ TouchObjectController::TouchObjectController() {
 // ---- static casts and state ---------------------------------------------------
 
 engine::Camera* TouchObjectController::mainCamera(const engine::World& world) {
-  for (Object* o : world.findAllWithTag("MainCamera"))
-    if (auto* cam = o->getComponent<engine::Camera>(); cam && cam->enabled()) return cam;
-  return nullptr;
+  return engine::Camera::tagged(world);
 }
 
 engine::RaycastHit TouchObjectController::Hit(engine::World& world, Vec2 pointScreen, float radius) {

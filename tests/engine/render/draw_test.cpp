@@ -133,6 +133,24 @@ TEST(Draw, ALargePictureDrawsWithoutSeamsOrSteps) {
   }
 }
 
+// A small picture stretched well beyond the screen, as the block-shape levels'
+// backdrop is: the parts the software path cuts it into meet without a line.
+TEST(Draw, AStretchedBackdropShowsNoSeam) {
+  const Vec3 places[] = {{0, 0, 0}, {0.3f, -0.45f, 0}, {-7.5f, 11.25f, 0}};
+  for (Vec3 place : places) {
+    SCOPED_TRACE(::testing::Message() << "at " << place.x << ", " << place.y);
+    RenderScene scene;
+    writePng(scene.dir.path() / "backdrop.png", 128, 96, [](int, int) { return kWhite; });
+    scene.display().clearColor = kBlue;
+    scene.quad("backdrop", place, {1400, 800}, scene.textured("backdrop.png"));
+    scene.frame();
+    int wrong = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) wrong += !near(scene.display().pixel(x, y), kWhite);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Draw, TiltedQuadIsFlattenedByItsTilt) {
   RenderScene scene;
   Object* q = scene.quad("q", {0, 0, 0}, {200, 200}, scene.solid(kWhite));

@@ -1,7 +1,12 @@
 // Textures, materials and meshes as resources: loading, caching, sharing and bad input.
+#include <array>
+
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderScene.h"
 
 using namespace engine;
@@ -34,18 +39,111 @@ TEST(Materials, AreLoadedWhenTheSceneFileIsBuiltBeforeAnyComponentIsCreated) {
   EXPECT_TRUE(probe->childMaterialLoaded);
 }
 
-TEST(Textures, CachedWhileHeldAndReleasedAfter) {
+TEST(Textures, CachedWhileHeldThenKeptWithinTheBudget) {
   RenderScene scene;
   writePng(scene.dir.path() / "textures/a.png", 4, 2, [](int, int) { return kRed; });
+  writePng(scene.dir.path() / "textures/b.png", 4, 2, [](int, int) { return kGreen; });
   Textures& textures = scene.world().service<Textures>();
   auto a = textures.load("textures/a.png");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->width(), 4);
   EXPECT_EQ(a->height(), 2);
   EXPECT_EQ(textures.load("textures/a"), a) << "the name without .png finds the same picture";
-  EXPECT_EQ(textures.liveCount(), 1);
+  EXPECT_EQ(textures.readCount(), 1);
+  ASSERT_TRUE(a->pixels());  // decoded: it now weighs on the budget
   a.reset();
+  EXPECT_EQ(textures.liveCount(), 1) << "let go, but kept for reuse";
+  EXPECT_TRUE(textures.load("textures/a"));
+  EXPECT_EQ(textures.readCount(), 1);
+
+  // The budget counts the held pictures too: with b held and room for one
+  // picture only, the unheld a goes; the held b stays whatever the budget.
+  auto b = textures.load("textures/b");
+  ASSERT_TRUE(b->pixels());
+  textures.setKeepBudget(4 * 2 * 4);
+  EXPECT_EQ(textures.liveCount(), 1);
+  textures.setKeepBudget(0);
+  EXPECT_EQ(textures.liveCount(), 1);
+  b.reset();
+  textures.releaseUnused();
   EXPECT_EQ(textures.liveCount(), 0);
+  EXPECT_TRUE(textures.load("textures/a"));
+  EXPECT_EQ(textures.readCount(), 3) << "a released picture is read again";
+}
+
+// A screen's pictures are let go when it closes; when it comes back within
+// the budget nothing is decoded again.
+TEST(Textures, AScreenThatComesBackDecodesNothingAnew) {
+  RenderScene scene;
+  writePng(scene.dir.path() / "textures/sky.png", 16, 16, [](int, int) { return kBlue; });
+  writePng(scene.dir.path() / "textures/sun.png", 8, 8, [](int, int) { return kRed; });
+  const char* screen = R"({"objects": [{"name": "screen", "children": [
+    {"name": "sky", "components": [{"type": "SpriteRenderer", "picture": "textures/sky.png"}]},
+    {"name": "sun", "components": [{"type": "SpriteRenderer", "picture": "textures/sun"}]}]}]})";
+  Textures& textures = scene.world().service<Textures>();
+  const int decodedBefore = Textures::decodeCount();
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    scene.tw.load(screen);
+    scene.frame();
+    EXPECT_TRUE(near(scene.atWorld({0, 0}), kRed));
+    scene.world().destroy(scene.world().find("screen"));
+    scene.frame();
+    EXPECT_EQ(textures.readCount(), 2);
+    EXPECT_EQ(Textures::decodeCount() - decodedBefore, 2);
+  }
+}
+
+// Pictures read from files let their decoded pixels go once uploaded; what
+// needs them again (another renderer, a screenshot, pixels()) still gets them.
+TEST(Textures, APictureWithoutItsPixelsStillDrawsEverywhere) {
+  RenderScene scene(64, 64);
+  scene.camera()->getComponent<Camera>()->orthographicSize = 32;
+  writePng(scene.dir.path() / "textures/q.png", 64, 64, quadrants);
+  auto m = scene.textured("textures/q.png");
+  std::shared_ptr<Texture> t = m->texture;
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->holdsPixels()) << "decoded when first drawn";
+  EXPECT_EQ(t->width(), 64) << "its size is known before";
+  scene.quad("q", {0, 0, 0}, {64, 64}, m);
+  scene.frame();
+  EXPECT_FALSE(t->holdsPixels()) << "the upload holds the picture";
+  EXPECT_TRUE(near(scene.display().pixel(10, 10), kRed));
+
+  // A screenshot of the frame.
+  auto shotPath = scene.dir.path() / "shot.png";
+  ASSERT_TRUE(scene.display().saveScreenshot(shotPath.string()));
+  SDL_Surface* shot = IMG_Load(shotPath.string().c_str());
+  ASSERT_TRUE(shot);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto* px = static_cast<const Uint8*>(rgba->pixels) + 50 * rgba->pitch + 50 * 4;
+  EXPECT_EQ((std::array<int, 3>{px[0], px[1], px[2]}), (std::array<int, 3>{255, 255, 255}));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+
+  // A picture target with its own renderer: the texture is uploaded there from
+  // its file again.
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  render_devices::add(r);
+  SDL_Texture* up = t->sdl(r);
+  ASSERT_TRUE(up);
+  SDL_RenderCopy(r, up, nullptr, nullptr);
+  SDL_RenderFlush(r);
+  Uint8 cr, cg, cb, ca;
+  SDL_GetRGBA(static_cast<const Uint32*>(target->pixels)[10 * 64 + 50], target->format, &cr, &cg, &cb, &ca);
+  EXPECT_EQ((std::array<int, 3>{cr, cg, cb}), (std::array<int, 3>{0, 255, 0}));
+  render_devices::remove(r);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+
+  // Back on the display's renderer, and the pixels for a caller that encodes them.
+  scene.frame();
+  EXPECT_TRUE(near(scene.display().pixel(10, 60), kBlue));
+  SDL_Surface* pixels = t->pixels();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->w, 64);
+  EXPECT_EQ(static_cast<const Uint32*>(pixels->pixels)[63 * 64 + 63], 0xFFFFFFFFu);
 }
 
 TEST(Textures, PngBytesMakeATextureThatDraws) {
