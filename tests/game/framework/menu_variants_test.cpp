@@ -75,6 +75,17 @@ class LevelMenuTest : public MenuTest {
     EXPECT_TRUE(g);
     return g;
   }
+  // Deletes the level's game and opens the level again in the same language:
+  // a level ends once, so a second ending needs a fresh game.
+  shell_test::TestPuzzleGame* reopenLevel(shell_test::TestPuzzleGame* g) {
+    const auto language = PUBLIC::language;
+    g->Delete();
+    step();
+    g = openLevel();
+    PUBLIC::language = language;
+    step();
+    return g;
+  }
   // The music player at full volume under the root.
   void startMusic() {
     ObjBase::initROOT(world());
@@ -130,11 +141,8 @@ TEST_F(LevelMenuTest, IntroPauseWinAndFailShowWhatTheLevelSays) {
   EXPECT_TRUE(active(win, "button-replay"));
 
   // The fail menu, on the level opened again: a level ends once.
-  g->Delete();
-  step();
-  g = openLevel();
+  g = reopenLevel(g);
   ASSERT_TRUE(g);
-  step();
   g->GameFail();
   Object* fail = world().find("MENU-FAIL");
   ASSERT_TRUE(fail);
@@ -169,11 +177,8 @@ TEST_F(LevelMenuTest, InEnglishTheIntroWinAndFailShowTheLevelsRussianTexts) {
   EXPECT_EQ(english(win, "txt-info"), PUBLIC::formatString(*level->txt_finish.ru, 30));
 
   // The fail menu, on the level opened again: a level ends once.
-  g->Delete();
-  step();
-  g = openLevel();
+  g = reopenLevel(g);
   ASSERT_TRUE(g);
-  step();
   g->GameFail();
   Object* fail = world().find("MENU-FAIL");
   ASSERT_TRUE(fail);
