@@ -48,6 +48,7 @@ Vec3 Object::position() const {
 
 void Object::setPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->worldMatrix().inverse().transformPoint(p) : p;
+  localDirty_ = true;
 }
 
 Quat Object::rotation() const {
@@ -58,6 +59,7 @@ Quat Object::rotation() const {
 
 void Object::setRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+  localDirty_ = true;
 }
 
 Vec3 Object::lossyScale() const {
@@ -103,6 +105,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    localDirty_ = true;
   }
   bool now = activeInHierarchy();
   if (was && !now) world_->deactivate(this);

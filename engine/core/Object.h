@@ -42,13 +42,25 @@ class Object {
 
   // Transform. Local values are relative to the parent.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    localDirty_ = true;
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    localDirty_ = true;
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    localDirty_ = true;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    localDirty_ = true;
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -58,7 +70,14 @@ class Object {
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
   // The product of the scales up the chain (exact without rotated parents).
   Vec3 lossyScale() const;
-  Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
+  // Worked out again only after the position, rotation or scale changed.
+  const Mat4& localMatrix() const {
+    if (localDirty_) {
+      localMatrix_ = Mat4::trs(localPosition_, localRotation_, localScale_);
+      localDirty_ = false;
+    }
+    return localMatrix_;
+  }
   Mat4 worldMatrix() const;
   Vec3 transformPoint(Vec3 local) const { return worldMatrix().transformPoint(local); }
   Vec3 inverseTransformPoint(Vec3 world) const { return worldMatrix().inverse().transformPoint(world); }
@@ -168,6 +187,8 @@ class Object {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 localMatrix_;
+  mutable bool localDirty_ = true;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -75,6 +75,7 @@ class GeometryBatch {
       flush();
       texture_ = texture;
       blend_ = blend;
+      copyBlendSet_ = false;
       textureW_ = textureH_ = 0;
       if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureW_, &textureH_);
     }
@@ -104,6 +105,33 @@ class GeometryBatch {
   // rasteriser goes wrong on them (a big picture drawn whole, or a sprite
   // scaled well beyond the screen, drew stripes of other pictures or crashed).
   void triangle(int a, int b, int c) { split(a, b, c, 0); }
+
+  // A quad of the caller's: its four corners (projected) and its two
+  // triangles as indices 0 to 3 into them. On the software renderer an
+  // upright quad of one colour whose picture runs along the screen axes goes
+  // straight to a rectangle copy (moved onto whole pixels first when it shows
+  // its picture at one pixel a texel), without the search for pairs among the
+  // triangles; any other quad takes the triangle path.
+  void quad(const SDL_Vertex (&c)[4], const int* tri) {
+    int q[4];
+    if (software_ && renderer_ && coversRectangle(c, tri, q) && uniformColour(c) && pictureAlongAxes(c, q)) {
+      SDL_Vertex ul = c[q[0]], lr = c[q[2]];
+      if (pixelSnap() && texture_ && onePixelATexel(ul, lr)) {
+        const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
+        for (SDL_Vertex* v : {&ul, &lr}) v->position = {std::round(v->position.x + dx), std::round(v->position.y + dy)};
+      }
+      if (onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(lr)) {
+        copyRect(ul, lr);
+        last_[0] = -1;
+        ++counters().copies;
+        return;
+      }
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), c, c + 4);
+    triangle(base + tri[0], base + tri[1], base + tri[2]);
+    triangle(base + tri[3], base + tri[4], base + tri[5]);
+  }
   std::vector<SDL_Vertex>& vertices() { return vertices_; }
   std::vector<int>& indices() { return indices_; }
 
@@ -267,11 +295,11 @@ class GeometryBatch {
   // Draws an upright pair on whole pixels and texels as a rectangle copy (a
   // fill without a texture), after the triangles gathered before it. Handing
   // SDL the rectangle itself spares it finding the rectangle in the triangles.
-  void copy(const int q[4]) {
+  void copy(const int q[4]) { copyRect(vertices_[size_t(q[0])], vertices_[size_t(q[2])]); }
+  // The same from the upper left and lower right corners.
+  void copyRect(const SDL_Vertex& ul, const SDL_Vertex& lr) {
     drawPending();
     if (!renderer_) return;
-    const SDL_Vertex& ul = vertices_[size_t(q[0])];
-    const SDL_Vertex& lr = vertices_[size_t(q[2])];
     const SDL_Rect dst{int(std::lround(ul.position.x)), int(std::lround(ul.position.y)),
                        int(std::lround(lr.position.x - ul.position.x)), int(std::lround(lr.position.y - ul.position.y))};
     const SDL_Color c = ul.color;
@@ -292,9 +320,77 @@ class GeometryBatch {
       mod_ = c;
       colourMod_ = true;
     }
-    SDL_SetTextureBlendMode(texture_, toSdl(blend_));
+    if (!copyBlendSet_) SDL_SetTextureBlendMode(texture_, toSdl(blend_));
+    copyBlendSet_ = true;
     if (flip) SDL_RenderCopyEx(renderer_, texture_, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
     else SDL_RenderCopy(renderer_, texture_, &src, &dst);
+  }
+
+  // The two triangles of a quad use all four corners and share a diagonal of
+  // the upright rectangle the corners form; q gets the corners as upper left,
+  // upper right, lower right, lower left.
+  static bool coversRectangle(const SDL_Vertex (&c)[4], const int* tri, int q[4]) {
+    float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : c) {
+      x0 = std::min(x0, v.position.x);
+      x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y);
+      y1 = std::max(y1, v.position.y);
+    }
+    if (x0 == x1 || y0 == y1) return false;
+    int slotOf[4], found = 0;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_FPoint& p = c[i].position;
+      const int slot = p.x == x0 && p.y == y0 ? 0 : p.x == x1 && p.y == y0 ? 1 : p.x == x1 && p.y == y1 ? 2
+                     : p.x == x0 && p.y == y1 ? 3 : -1;
+      if (slot < 0 || (found & (1 << slot))) return false;
+      found |= 1 << slot;
+      q[slot] = i;
+      slotOf[i] = slot;
+    }
+    int inFirst = 0, inSecond = 0;
+    for (int k = 0; k < 3; ++k) {
+      inFirst |= 1 << tri[k];
+      inSecond |= 1 << tri[3 + k];
+    }
+    auto three = [](int m) { return m == 7 || m == 11 || m == 13 || m == 14; };
+    const int shared = inFirst & inSecond;
+    if (!three(inFirst) || !three(inSecond) || (inFirst | inSecond) != 15) return false;
+    int ends[2], n = 0;
+    for (int i = 0; i < 4; ++i)
+      if (shared & (1 << i)) ends[n++] = slotOf[i];
+    return n == 2 && (ends[0] + ends[1]) % 2 == 0;  // opposite corners: 0 and 2, or 1 and 3
+  }
+  static bool uniformColour(const SDL_Vertex (&c)[4]) {
+    for (int k = 1; k < 4; ++k)
+      if (c[k].color.r != c[0].color.r || c[k].color.g != c[0].color.g || c[k].color.b != c[0].color.b ||
+          c[k].color.a != c[0].color.a)
+        return false;
+    return true;
+  }
+  // u changes from the left corners to the right ones and not down a side, v
+  // from the top corners to the bottom ones and not along an edge.
+  static bool pictureAlongAxes(const SDL_Vertex (&c)[4], const int q[4]) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
+    const SDL_FPoint ul = c[q[0]].tex_coord, ur = c[q[1]].tex_coord, lr = c[q[2]].tex_coord, ll = c[q[3]].tex_coord;
+    return same(ul.x, ll.x) && same(ur.x, lr.x) && same(ul.y, ur.y) && same(ll.y, lr.y) && !same(ul.x, ur.x) &&
+           !same(ul.y, ll.y);
+  }
+  bool onePixelATexel(const SDL_Vertex& ul, const SDL_Vertex& lr) const {
+    const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
+    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * float(textureW_);
+    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * float(textureH_);
+    return std::fabs(w - tw) <= 1e-2f && std::fabs(h - th) <= 1e-2f;
+  }
+  // A whole quad's copy reads exactly its picture part, up to the texture's
+  // edges (only triangles need their samples pulled inside).
+  bool onWholePixelsAndTexels(const SDL_Vertex& v) const {
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(v.position.x) || !whole(v.position.y)) return false;
+    if (!texture_) return true;
+    const float tx = v.tex_coord.x * float(textureW_), ty = v.tex_coord.y * float(textureH_);
+    return whole(tx) && whole(ty) && tx > -0.5f && ty > -0.5f && tx < float(textureW_) + 0.5f &&
+           ty < float(textureH_) + 0.5f;
   }
 
   // The picture copy of a pair matches its triangles only when its corners lie
@@ -377,6 +473,7 @@ class GeometryBatch {
   int last_[3] = {-1, -1, -1};
   bool lastWhole_ = false;
   size_t clampedUpTo_ = 0;  // vertices before this one have their samples kept inside
+  bool copyBlendSet_ = false;  // the texture's blend mode is set to blend_ for copies
   bool colourMod_ = false;   // the texture's colour and alpha mod are set to mod_
   SDL_Color mod_{255, 255, 255, 255};
   SDL_Texture* texture_ = nullptr;

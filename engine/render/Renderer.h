@@ -23,6 +23,20 @@ class Renderer : public Component, public Tintable {
   // points to SDL's pixel space (the view's screen matrix times its object's
   // world matrix).
   virtual void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) = 0;
+
+  // One quad, projected, ready for the batch.
+  struct Quad {
+    SDL_Vertex corners[4];
+    int triangles[6];
+    SDL_Texture* texture;
+    BlendMode blend;
+  };
+  enum class Prepared { Nothing, Quad, Draw };
+  // The frame first asks every renderer this, in the order the renderers come,
+  // and draws far to near afterwards: a renderer that shows one quad hands it
+  // over in `out` (Quad), one with nothing to show says so (Nothing); any
+  // other is drawn by draw() (Draw, the default).
+  virtual Prepared prepare(const Mat4& toScreen, SDL_Renderer* sdl, Quad& out);
   Color color() const override = 0;
   void setColor(Color c) override = 0;
   float alpha() const { return color().a; }
@@ -52,6 +66,7 @@ class MeshRenderer : public Renderer {
   Color color() const override;
   void setColor(Color c) override;  // on the object's own copy
   void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
+  Prepared prepare(const Mat4& toScreen, SDL_Renderer* sdl, Quad& out) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:
@@ -77,6 +92,7 @@ class SpriteRenderer : public Renderer {
   Color color() const override { return tint; }
   void setColor(Color c) override { tint = c; }
   void draw(GeometryBatch& batch, const Mat4& toScreen, SDL_Renderer* sdl) override;
+  Prepared prepare(const Mat4& toScreen, SDL_Renderer* sdl, Quad& out) override;
   bool localBounds(Vec3& center, Vec3& size) const override;
 
  private:

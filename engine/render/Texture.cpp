@@ -16,14 +16,21 @@ std::map<SDL_Renderer*, uint64_t>& live() {
   return m;
 }
 uint64_t lastGeneration = 0;
+uint64_t changeCount = 0;
 }  // namespace
 
+uint64_t changes() { return changeCount; }
+
 uint64_t add(SDL_Renderer* r) {
+  ++changeCount;
   uint64_t g = ++lastGeneration;
   live()[r] = g;
   return g;
 }
-void remove(SDL_Renderer* r) { live().erase(r); }
+void remove(SDL_Renderer* r) {
+  ++changeCount;
+  live().erase(r);
+}
 uint64_t generation(SDL_Renderer* r) {
   auto it = live().find(r);
   return it == live().end() ? 0 : it->second;
@@ -134,8 +141,13 @@ void Texture::release() {
 
 SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   if (!renderer) return nullptr;
+  // Every sprite asks each frame: the renderer's list is looked at only when it changed.
+  if (uploaded_ && uploadedFor_ == renderer && checkedAt_ == render_devices::changes()) return uploaded_;
   uint64_t g = render_devices::generation(renderer);
-  if (uploaded_ && uploadedFor_ == renderer && generation_ == g) return uploaded_;
+  if (uploaded_ && uploadedFor_ == renderer && generation_ == g) {
+    checkedAt_ = render_devices::changes();
+    return uploaded_;
+  }
   release();
   if (!pixels()) return nullptr;
   uploaded_ = SDL_CreateTextureFromSurface(renderer, pixels_);
@@ -146,6 +158,7 @@ SDL_Texture* Texture::sdl(SDL_Renderer* renderer) {
   SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
   uploadedFor_ = renderer;
   generation_ = g;
+  checkedAt_ = render_devices::changes();
   // The upload holds the picture now; the file's bytes give the pixels again.
   if (!png_.empty()) {
     SDL_FreeSurface(pixels_);

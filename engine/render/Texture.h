@@ -31,6 +31,9 @@ void remove(SDL_Renderer* r);
 // The generation of a live renderer, 0 when it is not live.
 uint64_t generation(SDL_Renderer* r);
 bool alive(uint64_t generation);
+// Goes up whenever a renderer is added or removed: while it stays the same, a
+// texture uploaded for a live renderer is still good for it.
+uint64_t changes();
 }  // namespace render_devices
 
 class Texture {
@@ -66,6 +69,7 @@ class Texture {
   SDL_Texture* uploaded_ = nullptr;
   SDL_Renderer* uploadedFor_ = nullptr;
   uint64_t generation_ = 0;
+  uint64_t checkedAt_ = ~uint64_t(0);  // render_devices::changes() when the upload was last found good
 };
 
 class Textures : public Service {

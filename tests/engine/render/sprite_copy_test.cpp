@@ -138,3 +138,30 @@ TEST(SpriteCopy, TurnedAndScaledSpritesKeepTheirTriangles) {
     EXPECT_EQ(grid.draw(true), 0u);
   }
 }
+
+// A whole picture reaches its texture's edges: drawn at its own size from a
+// fractional place it is copied too, every texel once, none from beyond it.
+TEST(SpriteCopy, AWholePictureAtAFractionalPlaceIsCopiedTexelForTexel) {
+  RenderScene scene{120, 80};
+  constexpr int kW = 20, kH = 10;
+  auto shade = [](int x, int y) { return Color{float(10 + 10 * x) / 255, float(50 + 15 * y) / 255, 0.5f, 1}; };
+  writePng(scene.dir.path() / "card.png", kW, kH, shade);
+  scene.camera()->getComponent<Camera>()->orthographicSize = 40;  // a world unit a pixel
+  scene.display().clearColor = kBlue;
+  scene.tw.load(R"({"objects": [{"name": "card", "position": [3.3, -2.6, 0],
+      "components": [{"type": "SpriteRenderer", "picture": "card.png"}]}]})");
+  const uint64_t before = GeometryBatch::counters().copies;
+  scene.frame();
+  EXPECT_EQ(GeometryBatch::counters().copies - before, 1u);
+  const Frame f = grab(scene.display());
+  int shown = 0;
+  for (int y = 0; y < f.h; ++y)
+    for (int x = 0; x < f.w; ++x) shown += !alike(f.at(x, y), kBlue);
+  EXPECT_EQ(shown, kW * kH);
+  for (int ty = 0; ty < kH; ++ty)
+    for (int tx = 0; tx < kW; ++tx) {
+      int seen = 0;
+      for (const Color& c : f.pixels) seen += alike(c, shade(tx, ty), 1.5f / 255);
+      EXPECT_EQ(seen, 1) << "texel " << tx << "," << ty;
+    }
+}
