@@ -19,8 +19,10 @@ namespace game {
 using engine::Object;
 
 void GameLabirinthDelivery::Init_This() {
-  for (Object* b : findWithNameDeepArray(&object(), "button-take"))
-    MazeArrows::tapOn(b, engine::bindWeak(this, &GameLabirinthDelivery::onTake));
+  const std::vector<Object*> takes = findWithNameDeepArray(&object(), "button-take");
+  if (takes.empty())
+    engine::log::warningOnce(object().name() + ": no \"button-take\" button; items are taken at the end of a step only");
+  for (Object* b : takes) MazeArrows::tapOn(b, engine::bindWeak(this, &GameLabirinthDelivery::onTake));
   for (Object* t : GetChildsList(&object(), targetContainer)) targets.emplace_back(t);
   if (items.empty()) return goInert("the items to deliver are missing");
   if (targets.empty()) return goInert("the targets (\"" + targetContainer + "\") are missing");
