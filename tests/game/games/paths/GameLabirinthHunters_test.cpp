@@ -85,3 +85,29 @@ TEST_F(HuntersTest, WithOneTryWalkingIntoAWolfFailsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class SmallHuntersTest : public testing_support::MazeFixture {};
+
+TEST_F(SmallHuntersTest, AMazeTooSmallForEveryHunterLeavesTheRestOut) {
+  // Three junctions in a row: the first wolf takes the middle one, none is left for the second.
+  content.write("scenes/maze-small-hunters.json", R"({"objects": [
+ {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+ {"name": "maze", "components": [
+   {"type": "GameLabirinthHunters", "linesNames": ["1-2", "2-3"], "hunterProtos": ["wolf", "wolf"]},
+   {"type": "DemoLevel", "id": "maze-small-hunters"}],
+  "children": [
+   {"name": "nodes", "children": [{"name": "node-1", "position": [-200, 0, 0]}, {"name": "node-2", "position": [0, 0, 0]},
+                                  {"name": "node-3", "position": [200, 0, 0]}]},
+   {"name": "wolf", "id": "wolf", "active": false}]}]})");
+  GameLabirinthHunters* g = play<GameLabirinthHunters>("maze-small-hunters");
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->hunters.size(), 1u);
+  EXPECT_EQ(g->hunters[0].curr_node->name, "node-2");
+  EXPECT_EQ(tw->logs().count("too few free junctions"), 1);
+  seconds(3);  // the wolf roams; nothing breaks
+  EXPECT_FALSE(g->HasEnded());
+}
+
+}  // namespace
