@@ -118,6 +118,40 @@ TEST_F(LabirinthTest, AMazeWithoutLinesStaysStill) {
   EXPECT_FALSE(g->HasEnded());
 }
 
+TEST_F(LabirinthTest, QueuedItemsAreRefusedOutOfTurnAndTheNextIsRevealed) {
+  // 1 - 2 - 3 with item 1 on junction 3 and item 2 on junction 2; only the next item shows.
+  content.write("scenes/maze-queue.json", R"({"objects": [
+ {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100], "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+ {"name": "maze", "components": [
+   {"type": "GameLabirinth", "linesNames": ["1-2", "2-3"], "walkerSpeed": [400, 400], "itemsContainer": "ITEMS",
+    "itemsQueue": true, "itemsQueueHide": true, "skinGoRightProto": "skin", "skinGoUpProto": "skin", "skinGoDownProto": "skin"},
+   {"type": "DemoLevel", "id": "maze-queue", "timeGold": 10, "timeSilver": 20, "timeCooper": 30}],
+  "children": [
+   {"name": "nodes", "children": [{"name": "node-1", "position": [-200, 0, 0]}, {"name": "node-2", "position": [0, 0, 0]},
+                                  {"name": "node-3", "position": [200, 0, 0]}]},
+   {"name": "ITEMS", "children": [{"name": "item-1", "position": [200, 0, 0]}, {"name": "item-2", "position": [0, 0, 0]}]},
+   {"name": "skin", "id": "skin", "active": false, "components": [{"type": "ObjectAnimationPlayer", "clips": ["roll-walker-idle", "roll-walker-walk"]}]},
+   {"name": "button-left", "position": [300, -250, 0], "components": [{"type": "BoxCollider", "size": [90, 90, 10]}]},
+   {"name": "button-right", "position": [440, -250, 0], "components": [{"type": "BoxCollider", "size": [90, 90, 10]}]}]}
+]})");
+  GameLabirinth* g = play<GameLabirinth>("maze-queue");
+  ASSERT_TRUE(g && g->Playable());
+  engine::Object* second = g->findWithNameDeep("item-2");
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->activeSelf()) << "hidden until its turn";
+  ASSERT_TRUE(walkRight(g, false));
+  EXPECT_EQ(tw->logs().count("mission isn't complete!"), 1) << "item 2 is not next";
+  EXPECT_EQ(g->itemsCount, 0);
+  ASSERT_TRUE(walkRight(g, false));
+  EXPECT_EQ(g->itemsCount, 1) << "item 1 at the goal is collected; the goal is not tested";
+  EXPECT_FALSE(g->HasEnded());
+  EXPECT_TRUE(second->activeSelf());
+  ASSERT_TRUE(walkTo(g, game::MazeGraph::getNodeTo(g->currNode, {-1, 0})));
+  EXPECT_EQ(g->itemsCount, 2);
+  ASSERT_TRUE(walkRight(g, false));
+  EXPECT_TRUE(g->HasEnded()) << "every item, then the goal";
+}
+
 class AppleMazeTest : public testing_support::MazeFixture {};
 
 TEST_F(AppleMazeTest, GoalRefusesWithApplesLeftAndTheTimerFails) {
