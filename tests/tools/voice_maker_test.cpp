@@ -77,6 +77,18 @@ TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsAndJigsawWords) {
   EXPECT_EQ(logs.count("broken.json is not JSON"), 1);
 }
 
+TEST(VoiceLines, ItemRecordsSpeakTheirRussianLine) {
+  TempDir dir;
+  const fs::path scene = dir.write("demo-y.json", R"({"objects": [
+    {"name": "well", "components": [{"type": "ObjectInfo", "txt_rus": "Найди колодец", "txt_eng": "Find the well",
+      "audio_rus": "sounds/find-well", "audio_eng": "sounds/find-well-en"}]},
+    {"name": "mute", "components": [{"type": "ObjectInfo", "txt_rus": "Без голоса"}]}]})");
+  const auto lines = tools::sceneLines(scene);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].clip, "sounds/find-well");
+  EXPECT_EQ(lines[0].text, "Найди колодец");
+}
+
 TEST(VoiceLines, UnsafeNamesEmptyTextsAndClashesAreLeftOutWithALogLine) {
   engine::log::Capture logs;
   const auto lines = tools::mergeLines({{{"sounds/a", "Раз", "table"}, {"../outside", "Два", "scene"},

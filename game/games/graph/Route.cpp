@@ -28,9 +28,10 @@ Node* atPoint(const NodeVec& list, Vec3 p, bool last) {
   return found;
 }
 
-// The rotation that turns the forward (z) axis to `dir` with y kept up; a
-// direction along y keeps x as it is instead.
-engine::Quat lookRotation(Vec3 dir) {
+}  // namespace
+
+// A direction along y keeps x as it is instead.
+engine::Quat Route::lookRotation(Vec3 dir) {
   const Vec3 f = dir.normalized();
   if (f == Vec3{}) return {};
   Vec3 x = Vec3::cross({0, 1, 0}, f).normalized();
@@ -54,8 +55,6 @@ engine::Quat lookRotation(Vec3 dir) {
   }
   return q.normalized();
 }
-
-}  // namespace
 
 void Route::OnCreated() {
   if (!ready) Init();

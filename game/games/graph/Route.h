@@ -58,6 +58,8 @@ class Route : public ObjBase {
   // "1-2" -> {1, 2}; absent without a separator or a number.
   static std::optional<std::vector<int>> getIndexes(const std::string& str);
   static NodeVec buildNodes(const NodeVec& nodeList);
+  // The rotation that turns the forward (z) axis to `dir` with y kept up.
+  static engine::Quat lookRotation(engine::Vec3 dir);
 
  private:
   engine::Object* getObjNode(int index) const;
