@@ -136,6 +136,10 @@ std::vector<VoiceLine> sceneLines(const std::filesystem::path& sceneFile) {
         if (clip.empty()) continue;
         out.push_back({"sounds/" + clip, text(c, p.text), where + "/" + p.text});
       }
+    } else if (type == "ObjectInfo") {
+      // An item's name, spoken in Russian under its Russian clip.
+      const std::string clip = text(c, "audio_rus");
+      if (!clip.empty()) out.push_back({clip, text(c, "txt_rus"), where});
     } else if (type == "GamePuzzle_Info") {
       std::string clip = text(c, "audio");
       if (clip.empty()) return;

@@ -1,8 +1,9 @@
 #pragma once
 // What the voice maker speaks: the level table's intro, finish and fail texts
 // under their clip names, and from the scene files the texts of the demo level
-// records ("DemoLevel" components) and the words of the jigsaw pieces
-// ("GamePuzzle_Info" components) under their "audio" names.
+// records ("DemoLevel" components), the words of the jigsaw pieces
+// ("GamePuzzle_Info" components) under their "audio" names and the names of
+// items ("ObjectInfo" components) under their "audio_rus" names.
 #include <filesystem>
 #include <string>
 #include <vector>
