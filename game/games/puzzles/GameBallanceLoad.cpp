@@ -230,7 +230,7 @@ void GameBallanceLoad::onTouchItem(int64_t id) {
   engine::log::debug("touch: " + std::to_string(index));
 }
 
-GameBallanceLoad_Target* GameBallanceLoad::panUnder(Object& copy) const {
+GameBallanceLoad_Target* GameBallanceLoad::panUnder(Object& copy, Object* load) const {
   const engine::Vec3 p = copy.position();
   for (const auto& handle : targets) {
     GameBallanceLoad_Target* pan = handle.get();
@@ -238,7 +238,10 @@ GameBallanceLoad_Target* GameBallanceLoad::panUnder(Object& copy) const {
     const engine::Vec3 q = pan->object().position();
     const float d = std::hypot(p.x - q.x, p.y - q.y);
     engine::log::debug(pan->object().name() + " dist=" + std::to_string(d));
-    if (d <= precision) return pan->getFreeIndex() >= 0 ? pan : nullptr;  // a full pan takes nothing
+    if (d > precision) continue;
+    // A full pan takes nothing, but a load of its own may go back onto it (into the cell it leaves).
+    const bool own = load && load->parent() == &pan->object();
+    return pan->getFreeIndex() >= 0 || own ? pan : nullptr;
   }
   return nullptr;
 }
@@ -262,7 +265,7 @@ void GameBallanceLoad::onReleaseItem(int64_t /*id*/) {
   if (currDragIndex < 0 || !drag) return;
   // Outside the running level the load only comes back.
   if (!IsRunning() || winPending_) return;
-  if (GameBallanceLoad_Target* pan = panUnder(drag->object()))
+  if (GameBallanceLoad_Target* pan = panUnder(drag->object(), itemObject(currDragIndex)))
     onReleaseCorrect(*pan, currDragIndex);
   else
     playFrom(randomNoAudio, onNoAudios, nullptr);

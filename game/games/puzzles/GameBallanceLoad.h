@@ -73,8 +73,8 @@ class GameBallanceLoad : public Game {
   // Starting loads not yet on a pan.
   int getFreeItemsCells() const;
   void indicateLoad(int weightLeft, int weightRight, int weightMax);
-  // The pan within `precision` of the drag copy that has an empty cell; null when none.
-  GameBallanceLoad_Target* panUnder(engine::Object& copy) const;
+  // The first pan within `precision` of the drag copy when it has room for `load`; null when none.
+  GameBallanceLoad_Target* panUnder(engine::Object& copy, engine::Object* load) const;
   engine::Object* itemObject(int index) const;
   int itemCount() const { return static_cast<int>(items.size()); }
   bool inert() const { return inert_; }

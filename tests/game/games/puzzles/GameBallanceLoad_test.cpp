@@ -2,6 +2,8 @@
 // steps with three stars, loads moved between the pans until past the copper
 // limit win with no star, a quick tap on a load, and nothing picked up while
 // the win waits.
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/framework/touch/TouchObject.h"
@@ -116,6 +118,69 @@ TEST_F(BalanceTest, NoLoadIsPickedUpWhileTheWinWaits) {
   EXPECT_EQ(g->stepsCount, 3);
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 4));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+}
+
+}  // namespace
+}  // namespace puzzle_test
+
+namespace puzzle_test {
+namespace {
+
+// Pans of one cell each, two loads and a load with nothing to show.
+const char* kSmallBalance = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+   "components": [{"type": "Camera", "orthographicSize": 384}]},
+  {"name": "game", "components": [{"type": "GameBallanceLoad", "interfaceOn": false, "precision": 80,
+                                   "targetsNames": ["left", "right"], "indicatorName": "beam"}],
+   "children": [
+     {"name": "beam"},
+     {"name": "left", "position": [-200, 100, 0], "children": [{"name": "cell", "children": [{"name": "slot"}]}]},
+     {"name": "right", "position": [200, 100, 0], "children": [{"name": "cell", "children": [{"name": "slot"}]}]},
+     {"name": "ITEMS", "children": [
+       {"name": "load-1", "position": [-200, -200, 0], "components": [{"type": "BoxCollider", "size": [80, 80, 4]}],
+        "children": [{"name": "w", "components": [{"type": "SpriteRenderer", "picture": "drag-games/weight.png"}]}]},
+       {"name": "load-2", "position": [200, -200, 0], "components": [{"type": "BoxCollider", "size": [80, 80, 4]}],
+        "children": [{"name": "w", "components": [{"type": "SpriteRenderer", "picture": "drag-games/weight.png"}]}]},
+       {"name": "load-3", "position": [0, -200, 0], "components": [{"type": "BoxCollider", "size": [80, 80, 4]}]}]}]}
+]})";
+
+TEST_F(BalanceTest, ADropOnAFullPanIsADropOnNoPanAndAnEmptyLoadIsLeftOut) {
+  tw->load(kSmallBalance);
+  auto* g = dynamic_cast<GameBallanceLoad*>(game::Game::currGame.get());
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(stepUntil([&] { return g->started; }, 3));
+  EXPECT_EQ(g->itemCount(), 2) << "the load without pictures is out of play";
+  EXPECT_EQ(g->maxLoadCount, 2);
+  EXPECT_TRUE(tw->logs().contains("load-3")) << tw->logs().all();
+  put(g, g->itemObject(0), 0);
+  ASSERT_EQ(weight(g, 0), 1);
+  engine::Object* second = loose(g, 1);
+  put(g, second, 0);  // the left pan is full
+  EXPECT_EQ(weight(g, 0), 1);
+  EXPECT_EQ(g->stepsCount, 1);
+  EXPECT_TRUE(second->children().front()->activeInHierarchy()) << "the load came back";
+  put(g, onPan(g, 0), 0);  // its own load may go back onto the full pan
+  EXPECT_EQ(weight(g, 0), 1);
+  EXPECT_EQ(g->stepsCount, 2);
+  put(g, second, 1);
+  EXPECT_TRUE(g->winPending());
+}
+
+// No load shows anything: nothing weighs, and the beam stays level.
+TEST_F(BalanceTest, WithoutAnyWeightTheBeamStaysLevel) {
+  tw->load(R"({"objects": [
+    {"name": "game", "components": [{"type": "GameBallanceLoad", "interfaceOn": false,
+                                     "targetsNames": ["left", "right"], "indicatorName": "beam"}],
+     "children": [{"name": "beam"}, {"name": "left"}, {"name": "right"},
+                  {"name": "ITEMS", "children": [{"name": "load-1"}]}]}]})");
+  auto* g = dynamic_cast<GameBallanceLoad*>(game::Game::currGame.get());
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->inert());
+  g->indicateLoad(0, 1, 0);  // a weight against a total of none
+  seconds(0.6);
+  const float z = g->indicator->rotation().eulerAngles().z;
+  EXPECT_TRUE(std::isfinite(z));
+  EXPECT_NEAR(z, 0, 1e-3);
 }
 
 }  // namespace
