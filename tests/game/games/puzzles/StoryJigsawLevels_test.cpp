@@ -52,6 +52,7 @@ TEST_F(StoryJigsawTest, ThePoemIsReadWordByWordInHomeOrderBeforeTheWin) {
     return menuOpened("MENU-WIN");
   }, 20));
   EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(game::ACCOUNT::GetStars("scene-4"), 3);
   // The words ride their pieces: each stays on its own piece.
   for (size_t k = 0; k < words.size(); ++k)
     EXPECT_EQ(words[k]->worldText->object().parent(), &g->items[k]->object());
