@@ -49,8 +49,8 @@ void GameBallanceLoad::Init() {
     if (bar) bar->Init(maxLoadCount, 0);
     progressList.emplace_back(bar);
   }
-  randomOkAudio = std::make_unique<Randomizer>(static_cast<int>(onOkAudios.size()));
-  randomNoAudio = std::make_unique<Randomizer>(static_cast<int>(onNoAudios.size()));
+  randomOkAudio.fill(onOkAudios);
+  randomNoAudio.fill(onNoAudios);
   const int n = static_cast<int>(itemsCells.size());
   stepsCountGold = n;
   stepsCountSilver = n + 2;
@@ -246,19 +246,6 @@ GameBallanceLoad_Target* GameBallanceLoad::panUnder(Object& copy, Object* load) 
   return nullptr;
 }
 
-void GameBallanceLoad::playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips,
-                                double* length) {
-  if (clips.empty() || !bag) return;
-  const int pick = bag->GetRandom();
-  if (pick < 0 || pick >= static_cast<int>(clips.size())) return;
-  const engine::SoundRef& clip = clips[static_cast<size_t>(pick)];
-  playAudio(clip);
-  if (length) {
-    const double l = PicturePuzzle::clipLength(world(), clip);
-    if (l > 0) *length = l;
-  }
-}
-
 void GameBallanceLoad::onReleaseItem(int64_t /*id*/) {
   engine::log::debug("release: currDragIndex=" + std::to_string(currDragIndex));
   ObjectDrag* drag = currDragObject.get();
@@ -268,7 +255,7 @@ void GameBallanceLoad::onReleaseItem(int64_t /*id*/) {
   if (GameBallanceLoad_Target* pan = panUnder(drag->object(), itemObject(currDragIndex)))
     onReleaseCorrect(*pan, currDragIndex);
   else
-    playFrom(randomNoAudio, onNoAudios, nullptr);
+    randomNoAudio.play(*this);
 }
 
 void GameBallanceLoad::onReleaseCorrect(GameBallanceLoad_Target& target, int index) {
@@ -288,8 +275,7 @@ void GameBallanceLoad::onReleaseCorrect(GameBallanceLoad_Target& target, int ind
   Object* cell = target.Add(visual);
   Delete(visual);
 
-  double delay = 1;
-  playFrom(randomOkAudio, onOkAudios, &delay);
+  const double delay = randomOkAudio.play(*this, 1);
   ++stepsCount;
   if (interFace) interFace->SetProgressCircle(stepsCount);
 

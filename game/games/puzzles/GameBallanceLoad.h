@@ -12,14 +12,13 @@
 // counts as a drop on no pan, and once the balance is even no load can be
 // picked up while the win waits.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/data/Randomizer.h"
 #include "game/framework/root/Game.h"
+#include "game/games/puzzles/ClipBag.h"
 
 namespace game {
 
@@ -82,10 +81,9 @@ class GameBallanceLoad : public Game {
 
  private:
   engine::Object* makeDragCopy(engine::Object& load);
-  void playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips, double* length);
   void GameWin(double delay);
   void missing(const std::string& what);
-  std::unique_ptr<Randomizer> randomOkAudio, randomNoAudio;
+  ClipBag randomOkAudio, randomNoAudio;
   bool inert_ = false;
   bool winPending_ = false;
 };

@@ -56,8 +56,8 @@ void GameCollectionQueue::Init() {
   }
   progressBar = engine::Handle<ProgressBar>(Lookups::progressBar(*this));
   progressBar->Init(static_cast<int>(items.size()), 0);
-  okBag_ = std::make_unique<Randomizer>(static_cast<int>(onOkAudios.size()));
-  wrongBag_ = std::make_unique<Randomizer>(static_cast<int>(onWrongAudios.size()));
+  okBag_.fill(onOkAudios);
+  wrongBag_.fill(onWrongAudios);
   if (random) queue = mixQueue(queue);
 }
 
@@ -187,12 +187,6 @@ int GameCollectionQueue::getTargetIndex(const std::string& objName) const {
   return -1;
 }
 
-void GameCollectionQueue::playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips) {
-  if (clips.empty() || !bag) return;
-  const int pick = bag->GetRandom();
-  if (pick >= 0 && pick < static_cast<int>(clips.size())) playAudio(clips[static_cast<size_t>(pick)]);
-}
-
 void GameCollectionQueue::onRelease(int64_t id) {
   // Once the level has ended no drop counts.
   if (inert_ || finished || HasEnded()) return;
@@ -213,12 +207,12 @@ void GameCollectionQueue::onRelease(int64_t id) {
     outQueue(count);
     checkFinish();
     if (!finished) {
-      playFrom(okBag_, onOkAudios);
+      okBag_.play(*this);
       SendMessage(onOkMessage);
     }
     return;
   }
-  playFrom(wrongBag_, onWrongAudios);
+  wrongBag_.play(*this);
   SendMessage(onWrongMessage);
 }
 

@@ -9,15 +9,14 @@
 // The items are touchable once the level starts or its start message is
 // caught; the win comes only in the running level, and once.
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/data/Randomizer.h"
 #include "game/framework/root/Game.h"
+#include "game/games/puzzles/ClipBag.h"
 
 namespace game {
 
@@ -70,8 +69,7 @@ class GameCollectionQueue : public Game {
 
  private:
   void setColliders(bool on);
-  void playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips);
-  std::unique_ptr<Randomizer> okBag_, wrongBag_;
+  ClipBag okBag_, wrongBag_;
   bool inert_ = false;
 };
 

@@ -62,8 +62,8 @@ void GamePaint::Init() {
   }
   if (TouchObject* ok = buttonOk.get()) ok->object().setActive(false);
   if (ProgressBar* bar = progress.get()) bar->Init(static_cast<int>(paintItems.size()), 0);
-  rndOkAudios = std::make_unique<Randomizer>(static_cast<int>(onOkAudios.size()));
-  rndWrongAudios = std::make_unique<Randomizer>(static_cast<int>(onWrongAudios.size()));
+  rndOkAudios.fill(onOkAudios);
+  rndWrongAudios.fill(onWrongAudios);
   SetEnabled(0);
 }
 
@@ -137,11 +137,10 @@ bool GamePaint::IsFinished() const {
 
 void GamePaint::OnPaletteTap(int64_t id) { SetEnabled(id); }
 
-void GamePaint::playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips) {
-  if (clips.empty() || !bag) return;
-  const int pick = bag->GetRandom();
-  if (pick < 0 || pick >= static_cast<int>(clips.size())) return;
-  ObjBase::PlayAudio(voiceSource ? voiceSource.get() : &object(), clips[static_cast<size_t>(pick)]);
+ObjBase& GamePaint::voice() {
+  Object* o = voiceSource ? voiceSource.get() : &object();
+  if (auto* base = o->getComponent<ObjBase>()) return *base;
+  return *o->addComponent<ObjBase>();
 }
 
 void GamePaint::OnPaletteReleased(int64_t paletteId) {
@@ -161,9 +160,9 @@ void GamePaint::OnPaletteReleased(int64_t paletteId) {
     if (!hit || area.colorMask.get() != hit) continue;
     Paint(hit, blob);
     if (sameColour(GetMaskColor(hit), GetPaletteColor(area.palette.get())))
-      playFrom(rndOkAudios, onOkAudios);
+      rndOkAudios.play(voice());
     else
-      playFrom(rndWrongAudios, onWrongAudios);
+      rndWrongAudios.play(voice());
     break;
   }
   if (ProgressBar* bar = progress.get()) bar->SetCount(static_cast<float>(GetCompleteCount()));

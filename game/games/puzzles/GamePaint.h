@@ -8,7 +8,6 @@
 // The blobs can be dragged from the end of the fade-in; an area may be
 // painted before the start, but only the running level is won.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/core/ValueTraits.h"
-#include "game/data/Randomizer.h"
 #include "game/framework/root/Game.h"
+#include "game/games/puzzles/ClipBag.h"
 
 namespace game {
 
@@ -64,8 +63,9 @@ class GamePaint : public Game {
   bool inert() const { return inert_; }
 
  private:
-  void playFrom(std::unique_ptr<Randomizer>& bag, const std::vector<engine::SoundRef>& clips);
-  std::unique_ptr<Randomizer> rndOkAudios, rndWrongAudios;
+  // The audio the right and wrong sounds play on.
+  ObjBase& voice();
+  ClipBag rndOkAudios, rndWrongAudios;
   bool inert_ = false;
   bool complete_ = false;  // the picture was completed: the blobs are put away
 };
