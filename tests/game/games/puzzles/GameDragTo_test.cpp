@@ -149,3 +149,44 @@ TEST_F(DragToTest, ADropBeforeTheStartCountsForNothing) {
 
 }  // namespace
 }  // namespace puzzle_test
+
+namespace puzzle_test {
+namespace {
+
+// Two items and their targets; a board in front of the second target hides it from the camera.
+const char* kCoveredTarget = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+   "components": [{"type": "Camera", "orthographicSize": 384}]},
+  {"name": "game", "components": [{"type": "GameDragTo", "interfaceOn": false, "progress": "bar", "progressFail": "bar-fail",
+                                   "itemsCells": ["cell-1", "cell-2"], "targets": ["t1", "t2"]}],
+   "children": [
+     {"name": "bar", "components": [{"type": "ProgressBar"}]},
+     {"name": "bar-fail", "components": [{"type": "ProgressBar"}]},
+     {"name": "t1", "position": [-200, 100, 10], "components": [{"type": "BoxCollider", "size": [100, 100, 2]},
+                                                               {"type": "GameDragTo_Target", "item": "item-1"}]},
+     {"name": "t2", "position": [200, 100, 10], "components": [{"type": "BoxCollider", "size": [100, 100, 2]},
+                                                              {"type": "GameDragTo_Target", "item": "item-2"}]},
+     {"name": "board", "position": [200, 100, 5], "components": [{"type": "BoxCollider", "size": [100, 100, 2]}]},
+     {"name": "cell-1", "position": [-200, -200, 0],
+      "children": [{"name": "item-1", "id": "item-1", "components": [{"type": "BoxCollider", "size": [80, 80, 2]}]}]},
+     {"name": "cell-2", "position": [200, -200, 0],
+      "children": [{"name": "item-2", "id": "item-2", "components": [{"type": "BoxCollider", "size": [80, 80, 2]}]}]}]}
+]})";
+
+TEST_F(DragToTest, ATargetHiddenBehindAnotherColliderCannotBeHit) {
+  tw->load(kCoveredTarget);
+  auto* g = dynamic_cast<GameDragTo*>(game::Game::currGame.get());
+  ASSERT_TRUE(g && !g->inert());
+  ASSERT_TRUE(stepUntil([&] { return g->started; }, 3));
+  engine::Object* hidden = g->findWithNameDeep("item-2");
+  carry(hidden, at(g->findWithNameDeep("t2")), {20, 20});
+  seconds(0.4);
+  EXPECT_EQ(g->Count(), 0);
+  EXPECT_EQ(g->failCount, 1);
+  carry(g->findWithNameDeep("item-1"), at(g->findWithNameDeep("t1")), {20, 20});
+  seconds(0.4);
+  EXPECT_EQ(g->Count(), 1);
+}
+
+}  // namespace
+}  // namespace puzzle_test

@@ -87,3 +87,47 @@ TEST_F(PaintTest, EmptyClipListsPlayNothing) {
 
 }  // namespace
 }  // namespace puzzle_test
+
+namespace puzzle_test {
+namespace {
+
+// One area and its blob, and an OK button that ends the level.
+const char* kWithOkButton = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+   "components": [{"type": "Camera", "orthographicSize": 384}]},
+  {"name": "game", "components": [{"type": "GamePaint", "interfaceOn": false, "buttonOk": "ok",
+                                   "paintItems": [{"colorMask": "area", "palette": "blob"}]}],
+   "children": [
+     {"name": "area", "position": [0, 100, 10],
+      "components": [{"type": "SpriteRenderer", "picture": "drag-games/paint-hat.png", "color": [1, 1, 1, 1]},
+                     {"type": "BoxCollider", "size": [150, 100, 2]}]},
+     {"name": "blob", "position": [0, -200, 0],
+      "components": [{"type": "BoxCollider", "size": [100, 100, 2]}, {"type": "ObjectDrag"}],
+      "children": [{"name": "paint", "components": [{"type": "SpriteRenderer", "picture": "drag-games/paint-blob.png",
+                                                     "color": [1, 0, 0, 1]}]}]},
+     {"name": "ok", "position": [300, -300, 0],
+      "components": [{"type": "BoxCollider", "size": [100, 100, 2]}, {"type": "TouchObject"}]}]}
+]})";
+
+TEST_F(PaintTest, WithAnOkButtonTheWinWaitsForItsTapAndCountsTheTimeUntilThen) {
+  tw->load(kWithOkButton);
+  auto* g = dynamic_cast<GamePaint*>(game::Game::currGame.get());
+  ASSERT_TRUE(g && !g->inert());
+  ASSERT_TRUE(stepUntil([&] { return g->started; }, 3));
+  engine::Object* ok = g->findWithNameDeep("ok");
+  EXPECT_FALSE(ok->activeSelf()) << "hidden until the picture is complete";
+  carry(&g->paintItems[0].palette->object(), at(g->paintItems[0].colorMask.get()));
+  seconds(0.5);
+  EXPECT_TRUE(g->IsFinished());
+  EXPECT_TRUE(ok->activeSelf());
+  EXPECT_FALSE(g->HasEnded());
+  seconds(2);
+  tap({at(ok).x - 40, at(ok).y + 35});
+  step(2);
+  EXPECT_TRUE(g->HasEnded());
+  EXPECT_FALSE(ok->activeSelf());
+  EXPECT_GT(g->elapsedTime(), 2.4);
+}
+
+}  // namespace
+}  // namespace puzzle_test
