@@ -26,6 +26,8 @@ void ObjectInfo::PlayAudio() { playAudio(getAudio()); }
 
 ENGINE_COMPONENT_NAMED(game::ObjectInfo, game::ObjBase, "ObjectInfo") {
   t.setting("type", &game::ObjectInfo::type);
+  // A scene file's "type" names the component, so the kind is written "kind" there.
+  t.setting("kind", &game::ObjectInfo::type);
   t.setting("txt_key", &game::ObjectInfo::txt_key);
   t.setting("txt_rus", &game::ObjectInfo::txt_rus);
   t.setting("txt_eng", &game::ObjectInfo::txt_eng);

@@ -171,8 +171,7 @@ std::vector<Case> cases() {
       {"IntroIndex", kIntro, 7.5, world(-195, -165, 136, 0.8), "", 10, then(kFirst, {level, "index"})},
       // The win menu (with three stars, and with two and its replay button).
       {"WinIndex", kWon, 11.5, world(-200, -175, 136), "", 14, then(kFirst, {level, "index"})},
-      {"WinNext", kWon, 11.5, world(200, -175, 136, 1.15), "", 14, then(kFirst, {level, "index"}), "", 1,
-       "the scene \"scene-1\" of level \"scene-1\" is missing"},
+      {"WinNext", kWon, 11.5, world(200, -175, 136, 1.15), "", 14, then(kFirst, {level, "scene-1"})},
       {"WinReplay", kWonSlowly, 21.5, world(0, -175, 136), at(25.5, 512, 224), 27, then(kFirst, {level}), started, 2},
       // The fail menu.
       {"FailIndex", kFailed, 11.0, world(-150, -175, 136, 0.85), "", 13, then(kFirst, {level, "index"})},

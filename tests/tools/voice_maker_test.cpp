@@ -41,7 +41,7 @@ TEST(VoiceLines, TheLevelTableGivesEachClipNameOnceWithItsRussianText) {
   EXPECT_EQ(logs.count(engine::log::Level::Warning), 0) << logs.all();
 }
 
-TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsAndJigsawWords) {
+TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsJigsawWordsAndItemNames) {
   TempDir dir;
   const fs::path scene = dir.write("demo-x.json", R"({"objects": [
     {"name": "root", "children": [
@@ -57,13 +57,18 @@ TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsAndJigsawWords) {
        "children": [{"name": "word", "components": [{"type": "ObjectText", "text": "dog", "textRus": "пёс"}]}]},
       {"name": "piece-2", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-dog.wav",
         "worldText": "PUZZLE/piece-1/word"}]},
-      {"name": "piece-3", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-none"}]}]}]})");
+      {"name": "piece-3", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-none"}]}]},
+    {"name": "ITEMS", "children": [
+      {"name": "apple", "components": [{"type": "ObjectInfo", "kind": "apple", "txt_rus": "ЯБЛОКО", "txt_eng": "APPLE",
+                                        "audio_rus": "sounds/item-apple", "audio_eng": "sounds/item-apple-en"}]},
+      {"name": "silent", "components": [{"type": "ObjectInfo", "kind": "pear", "txt_rus": "ГРУША"}]}]}]})");
   engine::log::Capture logs;
   const auto lines = tools::sceneLines(scene);
   const std::pair<const char*, const char*> want[] = {
       {"sounds/demo-x-intro", "Начнём!"},      {"sounds/demo-x-finish", "Молодец!"},
       {"sounds/demo-x-fail", "Ещё раз!"},      {"sounds/demo-x-override", "Из шаблона"},
-      {"sounds/word-cat", "кот"},              {"sounds/word-dog", "пёс"}};
+      {"sounds/word-cat", "кот"},              {"sounds/word-dog", "пёс"},
+      {"sounds/item-apple", "ЯБЛОКО"}};
   for (const auto& [clip, text] : want) {
     const VoiceLine* l = find(lines, clip);
     ASSERT_TRUE(l) << clip;
