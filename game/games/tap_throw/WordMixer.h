@@ -4,6 +4,7 @@
 // the middle, trying again (five tries at most) while the result still holds
 // three consecutive letters of the word in their order.
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -21,6 +22,23 @@ class WordMixer {
   static std::u16string Mix6(const std::u16string& w);
   // Whether `word` holds any three consecutive letters of `source`.
   static bool checkWordSet(const std::u16string& word, const std::u16string& source);
+
+  // Alternative mixers; the word game uses Mix. Each gives a permutation of
+  // its input (Mix1 and Mix4 fall back to Mix when they give the word back).
+  static std::u16string Mix1(const std::u16string& word);
+  static std::u16string Mix2(const std::u16string& word);
+  static std::u16string Mix3(const std::u16string& word);
+  static std::u16string Mix4(const std::u16string& word);
+  static std::u16string Mix5(const std::u16string& word);
+
+  // A letter and its place in the word, for Mix1.
+  struct CharItem {
+    int id = 0;
+    char16_t c = 0;
+    bool mixed = false;
+  };
+  // The index of the last entry with the item's id; -1 when none.
+  static int getIndex(const std::vector<CharItem>& list, const CharItem& item);
 
   // Lower case of Latin and Cyrillic letters; anything else stays.
   static char16_t toLower(char16_t c);

@@ -82,4 +82,16 @@ TEST_F(SawTreeTest, ALogWithoutAnEndClipStillLetsTheLevelBeWon) {
   EXPECT_TRUE(menuOpened("MENU-WIN"));
 }
 
+TEST_F(SawTreeTest, NoWorkSoundsLeaveTheGameInert) {
+  nlohmann::json doc = nlohmann::json::parse(sceneText("demo-saw-tree"));
+  doc["objects"][2]["components"][0]["workSounds"] = nlohmann::json::array();
+  content.write("scenes/demo-saw-tree.json", doc.dump());
+  newWorld();
+  GameSawTree* g = play<GameSawTree>("demo-saw-tree");
+  ASSERT_TRUE(g);
+  saw(g, onSaw(g), 4);
+  EXPECT_EQ(g->countRate, 0.0f);
+  EXPECT_FALSE(g->HasEnded());
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Select the right items on its demo scene: the toy tapped in every row wins
 // by time once, a wrong choice at zero keeps the counter at zero, taps while
 // a choice plays out count nothing, and the timer fails a slow player.
+#include <nlohmann/json.hpp>
+
 #include "game/framework/progress/ProgressBar.h"
 #include "game/games/tap_throw/GameSelectFrom.h"
 #include "tests/game/games/tap_throw/TapChooseFixture.h"
@@ -80,6 +82,21 @@ TEST_F(SelectFromTest, TheTimerFailsASlowPlayer) {
   ASSERT_TRUE(g->roundOpen);
   tapNear(cellWith(g, true));
   EXPECT_EQ(g->count, 0) << "no choice after the end";
+}
+
+TEST_F(SelectFromTest, TooFewWrongItemsLeaveTheGameInert) {
+  nlohmann::json doc = nlohmann::json::parse(sceneText("demo-select-from"));
+  for (auto& child : doc["objects"][2]["children"])
+    if (child["name"] == "items-wrong") child["children"] = nlohmann::json::array({child["children"][0]});
+  content.write("scenes/demo-select-from.json", doc.dump());
+  newWorld();
+  GameSelectFrom* g = play<GameSelectFrom>("demo-select-from");
+  ASSERT_TRUE(g);
+  seconds(0.5);
+  EXPECT_FALSE(g->roundOpen);
+  for (const auto& h : g->cells) EXPECT_TRUE(h->children().empty());
+  tapNear(g->cells[0].get());
+  EXPECT_EQ(g->count, 0);
 }
 
 }  // namespace

@@ -128,4 +128,18 @@ TEST_F(WordAssembleTest, AWordTooShortToMixCountsAsSolved) {
   EXPECT_FALSE(g->HasEnded());
 }
 
+TEST_F(WordAssembleTest, NoWordsLeaveTheGameInert) {
+  std::string s = sceneText("demo-word-assemble");
+  const size_t at = s.find("\"words\"");
+  ASSERT_NE(at, std::string::npos);
+  s.replace(at, s.find(']', at) + 1 - at, "\"words\": []");
+  content.write("scenes/demo-word-assemble.json", s);
+  newWorld();
+  GameWordAssemble* g = play<GameWordAssemble>("demo-word-assemble");
+  ASSERT_TRUE(g);
+  seconds(1.5);
+  EXPECT_TRUE(g->objectWord->children().empty());
+  EXPECT_FALSE(g->HasEnded());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/core/Random.h"
 
@@ -72,6 +73,23 @@ TEST(WordMixer, ThreeDifferentLettersComeOutInTheirShares) {
   EXPECT_EQ(seen.size(), shares.size());
   for (const auto& [word, share] : shares)
     EXPECT_NEAR(seen[word] / static_cast<double>(kRuns), share, 0.02) << std::string(word.begin(), word.end());
+}
+
+TEST(WordMixer, TheAlternativeMixersGivePermutationsAndTheFallbacksNeverTheWord) {
+  engine::Random::global().seed(5);
+  using Mixer = std::u16string (*)(const std::u16string&);
+  const std::pair<const char*, Mixer> mixers[] = {{"Mix1", WordMixer::Mix1}, {"Mix2", WordMixer::Mix2},
+                                                  {"Mix3", WordMixer::Mix3}, {"Mix4", WordMixer::Mix4},
+                                                  {"Mix5", WordMixer::Mix5}};
+  for (const auto& [name, mix] : mixers)
+    for (const std::u16string& word : {std::u16string(u"конфета"), std::u16string(u"ab"), std::u16string(u"x")})
+      for (int k = 0; k < 50; ++k) {
+        const std::u16string mixed = mix(word);
+        ASSERT_EQ(sorted(mixed), sorted(word)) << name;
+        if ((mix == WordMixer::Mix1 || mix == WordMixer::Mix4) && word.size() > 1) ASSERT_NE(mixed, word) << name;
+      }
+  EXPECT_EQ(WordMixer::getIndex({{0, u'a'}, {2, u'b'}, {0, u'c'}}, {0, u'z'}), 2);
+  EXPECT_EQ(WordMixer::getIndex({{1, u'a'}}, {0, u'a'}), -1);
 }
 
 }  // namespace
