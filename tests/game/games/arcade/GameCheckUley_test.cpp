@@ -4,6 +4,7 @@
 // cells stays shut.
 #include "engine/core/Log.h"
 #include "game/behaviours/Travellers.h"
+#include "game/framework/progress/ProgressBar.h"
 #include "game/games/arcade/GameCheckUley.h"
 #include "tests/game/games/arcade/HopFixture.h"
 
@@ -118,6 +119,30 @@ TEST_F(CheckUleyTest, ThreeChecksUnderRestingBeesFail) {
   climb(g);
   seconds(2);
   EXPECT_EQ(g->failCount, 3);
+}
+
+TEST_F(CheckUleyTest, ChecksWhileTheNextRowComesInCountNothing) {
+  standIn(kScene, shortHive(2));
+  GameCheckUley* g = play<GameCheckUley>(kScene);
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(ready(g));
+  for (int cell = 5; cell >= 0; --cell) {
+    walkTo(g, cell);
+    ASSERT_TRUE(stepUntil([&] { return cellFree(g, cell); }, 10));
+    climb(g);
+    ASSERT_TRUE(stepUntil([&] { return g->items[static_cast<size_t>(cell)].open || g->rowChanging(); }, 2));
+  }
+  ASSERT_TRUE(stepUntil([&] { return g->rowChanging(); }, 2));
+  // Climbing on and on while the row changes: one row change, nothing counted.
+  while (g->rowChanging()) {
+    climb(g);
+    step(5);
+  }
+  EXPECT_EQ(g->roundCount, 2);
+  EXPECT_EQ(g->failCount, 0);
+  EXPECT_EQ(g->progress->GetCount(), 6);
+  for (const auto& c : g->items) EXPECT_FALSE(c.open) << "a cell of the new row opened during the slide";
+  EXPECT_FALSE(g->HasEnded());
 }
 
 TEST_F(CheckUleyTest, PressesBeforeTheStartDoNothing) {

@@ -149,6 +149,37 @@ TEST_F(SwampTest, PadsComeOnlyInsideTheirStepWindows) {
   }
 }
 
+TEST_F(SwampTest, BridgesAreSafeWhileTheyShowAndVolcanoesWhileTheyRest) {
+  GameSwampJump* g = open<GameSwampJump>(kScene);
+  ASSERT_TRUE(g);
+  // A live copy of the pad prototype, as a new row makes it.
+  auto copy = [&](const char* name) {
+    engine::Object* proto = nullptr;
+    for (const auto& p : g->itemsProtos)
+      if (p && p->name() == name) proto = p.get();
+    if (!proto) return engine::Handle<engine::Object>();
+    engine::Object* o = world().clone(proto, proto->parent());
+    o->setActive(true);
+    return engine::Handle<engine::Object>(o);
+  };
+  auto bridge = copy("bridge");  // off 1.2 s, then on 2.4 s, and again
+  auto volcano = copy("volcano");  // quiet 3 s, then erupting 1.2 s
+  ASSERT_TRUE(bridge && volcano);
+  step();
+  const double t0 = now();
+  struct At {
+    double t;
+    bool bridgeSafe, volcanoSafe;
+  } times[] = {{0.5, false, true}, {1.5, true, true}, {3.4, true, false}, {4.0, false, false}, {4.5, false, true}};
+  for (const At& a : times) {
+    while (now() - t0 < a.t) step();
+    EXPECT_EQ(safe(bridge.get()), a.bridgeSafe) << "bridge at " << a.t << " s";
+    EXPECT_EQ(safe(volcano.get()), a.volcanoSafe) << "volcano at " << a.t << " s";
+    EXPECT_EQ(bridge->child("item")->activeSelf(), a.bridgeSafe) << "planks at " << a.t << " s";
+    EXPECT_EQ(volcano->child("fire")->activeSelf(), !a.volcanoSafe) << "fire at " << a.t << " s";
+  }
+}
+
 TEST_F(SwampTest, WithoutItsHopperTheSwampLogsOnceAndStaysStill) {
   json scene = demoScene(kScene);
   json* jumper = named(scene["objects"], "JUMPER");
