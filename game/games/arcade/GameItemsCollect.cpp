@@ -19,7 +19,9 @@ namespace game {
 void GameItemsCollect::Init() {
   rnd = Randomizer(static_cast<int>(onTakeSound.size()));
   engine::Object* container = findWithNameDeep(itemsContainerName);
-  if (!container) engine::log::warningOnce(object().name() + ": no items container \"" + itemsContainerName + "\"");
+  if (!container)
+    engine::log::warningOnce(object().name() + ": GameItemsCollect has no items container \"" + itemsContainerName +
+                             "\"; nothing to play");
   const std::vector<engine::Object*> objs = container ? container->children() : std::vector<engine::Object*>{};
   for (size_t i = 0; i < objs.size(); ++i) {
     engine::Object* o = objs[i];

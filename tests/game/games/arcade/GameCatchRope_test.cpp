@@ -9,6 +9,7 @@
 #include "game/games/arcade/GameCatchRope.h"
 #include "game/games/arcade/GameCatchRope_Jumper.h"
 #include "game/framework/touch/TouchObject.h"
+#include "tests/game/games/arcade/FromIndex.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -147,6 +148,23 @@ TEST_F(CatchRopeTest, JumpsIgnoreRepeatsAndAWalkInTheAirLetsTheRopeGo) {
   ASSERT_TRUE(stepUntil([&] { return !jump->onJump; }, 2));
   EXPECT_EQ(g->currJumperIndex, 0);
   ASSERT_TRUE(stepUntil([&] { return j->mode == Mode::Idle; }, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatchRopeTest, OpensFromItsIndexTileAndIsWon) {
+  GameCatchRope* g = arcade_test::openFromIndex<GameCatchRope>(
+      world(), "scene-11", [this](double s) { seconds(s); }, [this](engine::Vec2 p) { tap(p); });
+  ASSERT_TRUE(g) << "the tile of level 11 did not open its rope game";
+  startLevel(g);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(waitForTurn(g));
+    ASSERT_TRUE(catchRope(g, 12));
+  }
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
+  EXPECT_GE(game::ACCOUNT::GetStars("scene-11"), 2);
 }
 
 }  // namespace

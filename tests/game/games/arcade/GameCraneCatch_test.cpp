@@ -10,6 +10,7 @@
 #include "game/games/arcade/GameCraneCatch_Crane.h"
 #include "game/games/arcade/GameCraneCatch_Item.h"
 #include "game/framework/touch/TouchObject.h"
+#include "tests/game/games/arcade/FromIndex.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -156,6 +157,20 @@ TEST_F(CraneCatchTest, TheReachIsTheRadiusAndAQuarterMoreAfterTwoFailsInARow) {
     step(2);
     EXPECT_EQ(g->items.size() == 3u, c.taken);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CraneCatchTest, OpensFromItsIndexTileAndIsWon) {
+  GameCraneCatch* g = arcade_test::openFromIndex<GameCraneCatch>(
+      world(), "scene-12", [this](double s) { seconds(s); }, [this](engine::Vec2 p) { tap(p); });
+  ASSERT_TRUE(g) << "the tile of level 12 did not open its crane game";
+  startLevel(g);
+  while (!g->items.empty()) ASSERT_TRUE(fetchNext(g));
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
+  EXPECT_EQ(game::ACCOUNT::GetStars("scene-12"), 3);
 }
 
 }  // namespace
