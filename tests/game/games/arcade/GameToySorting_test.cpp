@@ -87,4 +87,19 @@ TEST_F(ToySortingTest, AWrongPickCostsOnlyTimeAndTheMarkIsNeverFarFromItsRow) {
   }
 }
 
+TEST_F(ToySortingTest, TheShowTimeShrinksWithTheScoreAndStandsStillForASinglePick) {
+  GameToySorting* g = open<GameToySorting>("demo-toy-sorting");
+  ASSERT_TRUE(g);
+  struct Case {
+    int maxCount, count;
+    float show;
+  };
+  // The scene: 0.5 s of fade-in, then 8 s shrinking to 4 s.
+  for (const Case c : {Case{6, 0, 8.5f}, Case{6, 5, 4.5f}, Case{6, 9, 4.5f}, Case{1, 0, 8.5f}, Case{1, 1, 8.5f}}) {
+    g->maxCount = c.maxCount;
+    g->count = c.count;
+    EXPECT_FLOAT_EQ(g->getShowTime(), c.show) << c.maxCount << "/" << c.count;
+  }
+}
+
 }  // namespace
