@@ -2,7 +2,9 @@
 // addresses go to the opener, the rest is broadcast down the root's tree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "game/data/LEVELS.h"
 #include "tests/game/framework/RootFixture.h"
@@ -42,6 +44,16 @@ struct Shell {
 std::string lastMainId() { return game::LEVELS::levels().back().id; }
 std::string lastPuzzleId() { return game::LEVELS::levels_puzzle().back().id; }
 std::string nextAfter3A() { return game::LEVELS::GetNextLevel("scene-3A")->id; }
+// A main-line level whose scene neither the pack nor the test content holds yet.
+std::string levelWithoutScene() {
+  for (const game::RecordLevel& l : game::LEVELS::levels()) {
+    const std::string file = "/scenes/" + l.visual + ".json";
+    if (!std::filesystem::exists(PROJECT_SOURCE_DIR "/content" + file) &&
+        !std::filesystem::exists(SHELL_TEST_CONTENT_DIR + file))
+      return l.id;
+  }
+  return "";
+}
 
 struct RouteCase {
   const char* what;
@@ -81,7 +93,7 @@ TEST(Routing, MessagesOpenTheRightScenes) {
       {"memory index", "", "MESSAGE_INDEX_MEMORY", "index-memory", "", false, ""},
       {"other apps", "", "MESSAGE_OTHER_APPS", "other-apps", "", false, ""},
       // A level of the table whose scene the pack does not have (yet).
-      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:scene-12", "index",
+      {"a missing level scene opens its line's index", "scene-3A", "MESSAGE_OPEN_GAME:" + levelWithoutScene(), "index",
        "scene-3A", false, ""},
       {"PLAY is dropped", "", "PLAY", "", "", false, ""},
       {"play is broadcast", "", "play", "", "", true, ""},

@@ -1,0 +1,46 @@
+#pragma once
+// Opens a main-line level as a player does: every earlier level of the line
+// gets a star, the index opens, the pages are turned with the right arrow
+// until the level's tile shows, and the tile is tapped near its edge. Returns
+// the level's game once its scene has opened.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "game/data/ACCOUNT.h"
+#include "game/data/LEVELS.h"
+#include "game/framework/screens/GameIndex.h"
+#include "game/framework/screens/GameIndexItem.h"
+#include "tests/support/PlayFixture.h"
+
+namespace arcade_test {
+
+template <class G>
+G* openFromIndex(engine::World& world, const std::string& levelId,
+                 const std::function<void(double)>& seconds, const std::function<void(engine::Vec2)>& tap) {
+  for (int i = 0;; ++i) {
+    const game::RecordLevel* l = game::LEVELS::GetLevel(game::GameType::MAIN, i);
+    if (!l || l->id == levelId) break;
+    game::ACCOUNT::AddResults(l->id, 1);
+  }
+  game::Game::SetCurrLevel(nullptr);
+  if (!world.loadScene("index", engine::LoadMode::Additive)) return nullptr;
+  seconds(1.5);
+  auto* index = dynamic_cast<game::GameIndex*>(game::Game::currGame.get());
+  if (!index) return nullptr;
+  game::GameIndexItem* tile = nullptr;
+  for (auto& t : index->items)
+    if (t && t->recordLevel && t->recordLevel->id == levelId) tile = t.get();
+  if (!tile) return nullptr;
+  engine::Object* arrow = index->findWithNameDeep("arrow-right");
+  for (int page = 0; page < 8 && std::abs(tile->object().position().x) > 400; ++page) {
+    if (!arrow) return nullptr;
+    tap(testing_support::at(arrow) + engine::Vec2{8, 8});
+    seconds(1);
+  }
+  tap(testing_support::at(&tile->object()) + engine::Vec2{-45, 30});
+  seconds(2);
+  return dynamic_cast<G*>(game::Game::currGame.get());
+}
+
+}  // namespace arcade_test
