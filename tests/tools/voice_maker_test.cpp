@@ -57,13 +57,16 @@ TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsAndJigsawWords) {
        "children": [{"name": "word", "components": [{"type": "ObjectText", "text": "dog", "textRus": "пёс"}]}]},
       {"name": "piece-2", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-dog.wav",
         "worldText": "PUZZLE/piece-1/word"}]},
-      {"name": "piece-3", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-none"}]}]}]})");
+      {"name": "piece-3", "components": [{"type": "GamePuzzle_Info", "audio": "sounds/word-none"}]}]},
+    {"name": "point", "components": [{"type": "ObjectInfo", "txt_rus": "к ёлке", "txt_eng": "to the fir",
+                                      "audio_rus": "sounds/point-fir", "audio_eng": "sounds/point-fir-en"}]}]})");
   engine::log::Capture logs;
   const auto lines = tools::sceneLines(scene);
   const std::pair<const char*, const char*> want[] = {
       {"sounds/demo-x-intro", "Начнём!"},      {"sounds/demo-x-finish", "Молодец!"},
       {"sounds/demo-x-fail", "Ещё раз!"},      {"sounds/demo-x-override", "Из шаблона"},
-      {"sounds/word-cat", "кот"},              {"sounds/word-dog", "пёс"}};
+      {"sounds/word-cat", "кот"},              {"sounds/word-dog", "пёс"},
+      {"sounds/point-fir", "к ёлке"}};
   for (const auto& [clip, text] : want) {
     const VoiceLine* l = find(lines, clip);
     ASSERT_TRUE(l) << clip;

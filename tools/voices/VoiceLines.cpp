@@ -153,6 +153,13 @@ std::vector<VoiceLine> sceneLines(const std::filesystem::path& sceneFile) {
         return;
       }
       out.push_back({clip, word, where});
+    } else if (type == "ObjectInfo") {
+      // An item's Russian name, spoken under its Russian voice line.
+      std::string clip = text(c, "audio_rus");
+      if (clip.empty()) return;
+      for (const char* ext : {".wav", ".ogg"})
+        if (clip.ends_with(ext)) clip.resize(clip.size() - 4);
+      out.push_back({clip, text(c, "txt_rus"), where + "/txt_rus"});
     }
   });
   return out;
