@@ -3,6 +3,9 @@
 // the bounce never gains height, the tower grows below and goes above, and a
 // scene without its parts stays inert.
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -164,6 +167,41 @@ TEST_F(HelixTest, SamePlayTwiceGivesTheSameFrames) {
     }
   }
   EXPECT_GT(first.size(), 100u);
+}
+
+TEST_F(HelixTest, WithoutAnObstacleTagTheTowerIsEndlessAndItemsWin) {
+  // The level's tower with its thorns as items to collect.
+  std::ifstream in(PROJECT_SOURCE_DIR "/content/scenes/scene-10.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at = text.find("\"OBSTACLE\""); at != std::string::npos; at = text.find("\"OBSTACLE\"", at))
+    text.replace(at, 10, "\"ITEM\"");
+  const std::string setting = "\"maxFailCount\": 5";
+  text.replace(text.find(setting), setting.size(), "\"maxFailCount\": 5, \"tagObstacle\": \"\", \"maxCount\": 3");
+  content.write("scenes/scene-10.json", text);
+  replayWorld(2);
+  GameHelixJump* g = play<GameHelixJump>("scene-10");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->GameMode(), GameHelixJump::Mode::Items);
+  EXPECT_EQ(tw->logs().count("---------->>>> GameMode=Items"), 1);
+  EXPECT_TRUE(display(g)->dots.empty()) << "no star marks by hits";
+  // Down the first gap, then each ring's item under the character until three are taken.
+  bringToFront(gapAngle(ringBelow(g)));
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        if (g->HasEnded()) return true;
+        engine::Object* ring = ringBelow(g);
+        if (!ring || passingARing(g)) return false;
+        const int item = thornSlot(ring, "ITEM");
+        const float a = item >= 0 ? slotAngle(ring, item) : gapAngle(ring);
+        if (std::fabs(a) > 5) bringToFront(a);
+        return g->HasEnded();
+      },
+      30))
+      << "items " << g->currItems;
+  EXPECT_EQ(g->currItems, 3);
+  seconds(1.2);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 1) << "a level without times wins one star";
 }
 
 TEST_F(HelixTest, MissingPartsLogOnceAndLeaveTheGameInert) {

@@ -61,10 +61,10 @@ class HelixFixture : public ArcadeFixture {
       }
     return 0;
   }
-  // The first thorn of the ring, as a slot number; -1 when it has none.
-  static int thornSlot(engine::Object* ring) {
+  // The first slab of the ring with the tag ("OBSTACLE": a thorn), as a slot number; -1 when none.
+  static int thornSlot(engine::Object* ring, const std::string& tag = "OBSTACLE") {
     for (int i = 0; i < kSlots; ++i)
-      if (engine::Object* s = slab(ring, i); s && s->tag() == "OBSTACLE") return i;
+      if (engine::Object* s = slab(ring, i); s && s->tag() == tag) return i;
     return -1;
   }
   // The highest live ring below the character.
