@@ -90,6 +90,22 @@ TEST_F(HelixTest, IntroHoldsTheCharacterAndBooksNoHit) {
   EXPECT_LT(pufikY(g), start - 10);
 }
 
+TEST_F(HelixTest, PauseHoldsTheCharacterAndItGoesOnAfter) {
+  GameHelixJump* g = play<GameHelixJump>("scene-10");
+  ASSERT_TRUE(g);
+  seconds(0.4);  // falling
+  const float vy = body(g)->velocity().y;
+  ASSERT_LT(vy, -50);
+  g->Pause();  // as the pause menu does
+  const float y = pufikY(g);
+  seconds(1.5);
+  EXPECT_NEAR(pufikY(g), y, 0.5f);
+  g->UnPause();
+  step(3);
+  EXPECT_NEAR(body(g)->velocity().y, vy, 60) << "the fall goes on as it was";
+  EXPECT_LT(pufikY(g), y);
+}
+
 TEST_F(HelixTest, DragToTheRightMovesTheFrontToTheRight) {
   GameHelixJump* g = play<GameHelixJump>("scene-10");
   ASSERT_TRUE(g);
