@@ -61,14 +61,16 @@ TEST(VoiceLines, SceneFilesGiveDemoLevelRecordsJigsawWordsAndItemNames) {
     {"name": "ITEMS", "children": [
       {"name": "apple", "components": [{"type": "ObjectInfo", "kind": "apple", "txt_rus": "ЯБЛОКО", "txt_eng": "APPLE",
                                         "audio_rus": "sounds/item-apple", "audio_eng": "sounds/item-apple-en"}]},
-      {"name": "silent", "components": [{"type": "ObjectInfo", "kind": "pear", "txt_rus": "ГРУША"}]}]}]})");
+      {"name": "silent", "components": [{"type": "ObjectInfo", "kind": "pear", "txt_rus": "ГРУША"}]}]},
+    {"name": "point", "components": [{"type": "ObjectInfo", "txt_rus": "к ёлке", "txt_eng": "to the fir",
+                                      "audio_rus": "sounds/point-fir.wav", "audio_eng": "sounds/point-fir-en"}]}]})");
   engine::log::Capture logs;
   const auto lines = tools::sceneLines(scene);
   const std::pair<const char*, const char*> want[] = {
       {"sounds/demo-x-intro", "Начнём!"},      {"sounds/demo-x-finish", "Молодец!"},
       {"sounds/demo-x-fail", "Ещё раз!"},      {"sounds/demo-x-override", "Из шаблона"},
       {"sounds/word-cat", "кот"},              {"sounds/word-dog", "пёс"},
-      {"sounds/item-apple", "ЯБЛОКО"}};
+      {"sounds/item-apple", "ЯБЛОКО"}, {"sounds/point-fir", "к ёлке"}};
   for (const auto& [clip, text] : want) {
     const VoiceLine* l = find(lines, clip);
     ASSERT_TRUE(l) << clip;

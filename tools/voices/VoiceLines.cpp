@@ -140,6 +140,8 @@ std::vector<VoiceLine> sceneLines(const std::filesystem::path& sceneFile) {
       // An item's task line, spoken in Russian under its Russian clip name.
       std::string clip = text(c, "audio_rus");
       if (clip.empty()) return;
+      for (const char* ext : {".wav", ".ogg"})
+        if (clip.ends_with(ext)) clip.resize(clip.size() - 4);
       out.push_back({clip, text(c, "txt_rus"), where});
     } else if (type == "GamePuzzle_Info") {
       std::string clip = text(c, "audio");

@@ -9,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/framework/progress/ProgressBar.h"
+#include "game/games/common/FlickAim.h"
 #include "game/games/common/Lookups.h"
 #include "game/games/common/StarDisplay.h"
 #include "game/games/common/StarRules.h"
@@ -20,7 +21,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
 bool unset(Vec2 p) { return p == TouchObject::NULL_VECTOR2; }
 }  // namespace
 
@@ -38,17 +38,7 @@ std::vector<engine::Handle<GameChapay_Item>> GameChapay::getItemsList(const std:
 }
 
 engine::Object* GameChapay::initTrace(int n, float scaleMax, float scaleMin) {
-  engine::Object* line = world().createObject("TRACE", &object());
-  engine::Object* proto = dotProto.get();
-  for (int k = 0; k < n && proto; ++k) {
-    engine::Object* dot = world().clone(proto, line);
-    dot->setActive(true);
-    const float s = scaleMax + (scaleMin - scaleMax) * static_cast<float>(k) / static_cast<float>(n - 1);
-    dot->setLocalPosition({});
-    dot->setLocalScale({s, s, s});
-    ObjBase::RedrawSprite(dot);
-  }
-  return line;
+  return FlickAim::makeTrace(object(), dotProto.get(), n, scaleMax, scaleMin);
 }
 
 void GameChapay::Init() {
@@ -103,17 +93,7 @@ void GameChapay::endAim() {
   showTrace(false);
 }
 
-void GameChapay::drawTrace(Vec2 dv) {
-  engine::Object* line = trace.get();
-  if (!line) return;
-  const float len = std::min(dv.length(), maxDragDist);
-  const auto& dots = line->children();
-  for (size_t k = 0; k < dots.size(); ++k)
-    dots[k]->setLocalPosition({maxTraceLenght * len / maxDragDist * static_cast<float>(k) / kTraceDots, 0, 0});
-  // The angle between dv and (-1, 0): the dots run against the drag.
-  const float a = dv.length() > 0 ? std::acos(std::clamp(-dv.x / dv.length(), -1.0f, 1.0f)) * kRadToDeg : 0;
-  line->setEulerAngles({0, 0, dv.y > 0 ? -a : a});
-}
+void GameChapay::drawTrace(Vec2 dv) { FlickAim::drawTrace(trace.get(), dv, maxTraceLenght, maxDragDist); }
 
 void GameChapay::Update_This() {
   if (!IsRunning() || currItemIndex < 0) return;

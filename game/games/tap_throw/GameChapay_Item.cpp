@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/games/common/FlickAim.h"
 
 namespace game {
 
@@ -22,17 +23,7 @@ void GameChapay_Item::Init(std::function<void(int64_t)> bump, std::function<void
 
 engine::Rigidbody* GameChapay_Item::getRigidBody() {
   if (engine::Rigidbody* rb = rigidBody.get()) return rb;
-  engine::Rigidbody* rb = object().getComponent<engine::Rigidbody>();
-  if (!rb) {
-    rb = object().addComponent<engine::Rigidbody>();
-    rb->useGravity = false;
-    rb->freezePositionZ = true;
-    rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
-    rb->drag = 1;
-  }
-  // Flicked pieces are fast: swept so that none passes through a border.
-  rb->continuousCollision = true;
-  rb->sleepThreshold = 0;
+  engine::Rigidbody* rb = FlickAim::slidingBody(object());
   rigidBody = rb;
   return rb;
 }
