@@ -31,7 +31,11 @@ void GameHiddenObject::Init() {
     if (!o->getComponent<engine::Collider>()) Menu::attachTapAction(o, std::function<void()>{});
     if (o->tag() != kDecoyTag) ++maxCount;
   }
-  if (maxCount == 0) engine::log::warningOnce(object().name() + ": nothing hidden in \"" + itemsContainer + "\"");
+  if (maxCount == 0) {
+    // With nothing to find the first tap would "find everything".
+    engine::log::warningOnce(object().name() + ": nothing hidden in \"" + itemsContainer + "\": the game does not play");
+    inert = true;
+  }
   progress = Lookups::progressBar(*this);
   if (ProgressBar* bar = progress.get()) bar->Init(maxCount, 0);
   if (engine::Object* fail = findWithNameDeep(Lookups::kProgressFail)) {
@@ -49,7 +53,7 @@ int GameHiddenObject::getItemIndex(int64_t id) const {
 
 void GameHiddenObject::onTapItem(int64_t id) {
   // Taps before the start or after the end (a win or a fail) count nothing.
-  if (!IsRunning()) return;
+  if (inert || !IsRunning()) return;
   const int index = getItemIndex(id);
   if (index < 0) return;
   engine::Object* o = items[static_cast<size_t>(index)].get();

@@ -35,6 +35,7 @@ class GameHiddenObject : public Game {
   float helpDelay = -1;
   double lastFoundTime = -1;
   bool helpOn = false;
+  bool inert = false;  // nothing hidden: the game does not play
 
   void Init() override;
   void Update_This() override;

@@ -103,3 +103,26 @@ TEST_F(HiddenObjectTest, TwiceFailedPlayerGetsOnePulseOnAMushroomAfterTheGoldTim
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HiddenObjectTest, AGladeOfOnlyToadstoolsDoesNotPlay) {
+  std::ifstream in(PROJECT_SOURCE_DIR "/content/scenes/demo-hidden-object.json");
+  json scene = json::parse(in);
+  for (json& c : scene["objects"][1]["children"])
+    if (c["name"] == "ITEMS") {
+      json decoys = json::array();
+      for (json& item : c["children"])
+        if (item.value("tag", "") == "OBSTACLE") decoys.push_back(item);
+      c["children"] = decoys;
+    }
+  content.write("scenes/demo-hidden-object.json", scene.dump());
+  GameHiddenObject* g = play<GameHiddenObject>("demo-hidden-object");
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->inert);
+  tap(onThing(g->items.front().get()));
+  seconds(2);
+  EXPECT_FALSE(g->HasEnded()) << "a toadstool won or lost a glade with nothing hidden";
+}
+
+}  // namespace
