@@ -38,10 +38,11 @@ class CleanerTest : public testing_support::PlayFixture {
   static float alphaOf(GameCleaner_Item& spot) {
     return spot.object().getComponents<engine::Tintable>().front()->color().a;
   }
-  void standIn(float finishAlpha) {
+  void standIn(float finishAlpha, bool cleanSounds = true) {
     std::ifstream in(PROJECT_SOURCE_DIR "/content/scenes/demo-cleaner.json");
     json scene = json::parse(in);
     scene["objects"][1]["components"][0]["finishAlpha"] = finishAlpha;
+    if (!cleanSounds) scene["objects"][1]["components"][0]["onCleanSounds"] = json::array();
     content.write("scenes/demo-cleaner.json", scene.dump());
   }
 };
@@ -90,6 +91,16 @@ TEST_F(CleanerTest, ASpotWithAFinishAlphaOfOneIsCleanOnceAndDoesNotWinAlone) {
   seconds(2);
   EXPECT_FALSE(g->HasEnded());
   EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
+TEST_F(CleanerTest, WithoutCleanSoundsTheLastSpotWinsAtOnce) {
+  standIn(0.1f, false);
+  GameCleaner* g = play<GameCleaner>("demo-cleaner");
+  ASSERT_TRUE(g);
+  for (const auto& spot : g->items) rub(*spot, 3);
+  EXPECT_EQ(g->count, 6);
+  seconds(1.2);
+  EXPECT_TRUE(menuOpened("MENU-WIN"));
 }
 
 }  // namespace
