@@ -1,6 +1,7 @@
 // Platform flight on its demo scene: the frog hops leaf to leaf by pulls to
-// the last one and wins; three hops into the water fail; once the last leaf
-// is reached no pull launches it again.
+// the last one and wins, and a pull during the final scroll launches nothing;
+// three hops into the water fail; a pond without leaves stays still.
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/games/tap_throw/GameFly.h"
 #include "tests/game/games/tap_throw/SlingOracle.h"
@@ -42,22 +43,25 @@ TEST_F(FlyTest, HoppingLeafToLeafToTheLastWins) {
   ASSERT_TRUE(g);
   ASSERT_EQ(g->platforms().size(), 5u);
   const engine::Vec3 spot = g->flyer()->position();
-  for (int n = 2; n <= 5; ++n) {
+  for (int n = 2; n <= 4; ++n) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(hopTo(g, n));
     EXPECT_EQ(g->targetCount, n);
     ASSERT_TRUE(settle(g));
     EXPECT_NEAR(g->flyer()->position().x, spot.x, 2) << "the scroll brings the frog back to its spot";
   }
-  EXPECT_TRUE(g->HasEnded());
+  ASSERT_TRUE(hopTo(g, 5));
+  // A pull during the final scroll launches nothing: the scroll ends in the win.
+  ASSERT_TRUE(stepUntil([&] { return g->lastReached; }, 2));
+  pull({-150, -100});
+  EXPECT_EQ(g->flyer()->parent(), g->platforms()[4].get());
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 2));
+  EXPECT_EQ(g->failCount, 0);
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_FALSE(menuOpened("MENU-FAIL"));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
-  // On the last leaf no pull launches the frog.
-  const engine::Vec3 at = g->flyer()->position();
-  pull({-150, -100});
-  seconds(1);
-  EXPECT_EQ(g->flyer()->position(), at);
+  EXPECT_NEAR(g->flyer()->position().x, spot.x, 2);
 }
 
 TEST_F(FlyTest, ThreeHopsIntoTheWaterFail) {
@@ -78,6 +82,23 @@ TEST_F(FlyTest, ThreeHopsIntoTheWaterFail) {
   EXPECT_TRUE(menuOpened("MENU-FAIL"));
   EXPECT_FALSE(menuOpened("MENU-WIN"));
   EXPECT_EQ(g->currStars(), 0);
+}
+
+TEST_F(FlyTest, APondWithoutLeavesSaysSoOnceAndNothingFlies) {
+  engine::log::Capture log;
+  content.write("scenes/demo-fly-empty.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+     "components": [{"type": "Camera", "orthographicSize": 384}]},
+    {"name": "game", "components": [{"type": "GameFly", "locationNames": ["pond"]}],
+     "children": [{"name": "pond", "children": [{"name": "FLYER", "position": [0, 0, 0]}]}]}]})");
+  GameFly* g = play<GameFly>("demo-fly-empty");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(log.count("no platforms tagged"), 1);
+  pull({100, 60});
+  seconds(1);
+  EXPECT_FALSE(g->flyerReady);
+  EXPECT_EQ(g->flyer()->position(), engine::Vec3{});
+  EXPECT_FALSE(g->HasEnded());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a caught treat counts only when it is back.
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/games/tap_throw/GameThrowAuto.h"
 #include "tests/support/PlayFixture.h"
@@ -91,6 +92,25 @@ TEST_F(ThrowAutoTest, InTheReturnModeATreatCountsWhenItIsBack) {
   }
   EXPECT_EQ(g->okCount, 1) << "caught and back at the next bear";
   EXPECT_EQ(g->failCount, 0);
+}
+
+TEST_F(ThrowAutoTest, ALauncherWithoutItsWindUpSaysSoOnceAndNothingIsThrown) {
+  engine::log::Capture log;
+  content.write("scenes/demo-throw-auto-still.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+     "components": [{"type": "Camera", "orthographicSize": 384}]},
+    {"name": "game", "components": [{"type": "GameThrowAuto", "targetName": "basket", "launcherNames": ["bear"],
+                                     "itemProtoSetName": "items"}],
+     "children": [{"name": "bear", "children": [{"name": "CATAPULT"}, {"name": "ITEM-PLACE"}]},
+                  {"name": "items", "active": false, "children": [{"name": "item-1"}]},
+                  {"name": "basket"}]}]})");
+  GameThrowAuto* g = play<GameThrowAuto>("demo-throw-auto-still");
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->inert());
+  EXPECT_EQ(log.count("lacks its wind-up clip"), 1);
+  seconds(3);
+  EXPECT_EQ(g->throwItem(), nullptr);
+  EXPECT_EQ(g->okCount + g->failCount, 0);
 }
 
 }  // namespace

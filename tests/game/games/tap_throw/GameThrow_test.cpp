@@ -3,6 +3,7 @@
 // fail; a start message mid-flight starts the set over, and an item in the
 // air is never thrown twice.
 #include "engine/anim/ClipAnimation.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/framework/root/ObjBase.h"
 #include "game/games/tap_throw/GameThrow.h"
@@ -95,6 +96,25 @@ TEST_F(ThrowTest, AStartMessageMidFlightStartsTheSetOver) {
   EXPECT_NE(g->throwItem()->id(), flying);
   seconds(3);
   EXPECT_EQ(g->okCount + g->failCount, 0) << "the deleted flight books nothing";
+}
+
+TEST_F(ThrowTest, AnItemBeyondTheSetSaysSoOnceAndNothingIsPlaced) {
+  engine::log::Capture log;
+  content.write("scenes/demo-throw-empty.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+     "components": [{"type": "Camera", "orthographicSize": 384}]},
+    {"name": "game", "components": [{"type": "GameThrow", "catapultName": "catapult", "itemPlaceName": "place",
+                                     "itemProtoSetName": "items", "targetName": "bear", "messageToStart": "GO"}],
+     "children": [{"name": "catapult", "children": [{"name": "place"}]}, {"name": "items"}, {"name": "bear"}]}]})");
+  GameThrow* g = play<GameThrow>("demo-throw-empty");
+  ASSERT_TRUE(g);
+  game::ObjBase::SendMessageDown("GO");
+  game::ObjBase::SendMessageDown("GO");
+  EXPECT_EQ(log.count("no item templates"), 1);
+  EXPECT_FALSE(g->itemInPlace());
+  pull({100, 100});
+  seconds(1);
+  EXPECT_EQ(g->okCount + g->failCount, 0);
 }
 
 }  // namespace
