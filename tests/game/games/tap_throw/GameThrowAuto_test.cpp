@@ -4,6 +4,7 @@
 // a caught treat counts only when it is back.
 #include <vector>
 
+#include "engine/anim/ClipAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/games/tap_throw/GameThrowAuto.h"
@@ -27,6 +28,7 @@ TEST_F(ThrowAutoTest, ABasketThatMeetsEveryTreatWins) {
   startLevel(g);
   ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 20)) << "caught " << g->okCount;
   EXPECT_EQ(g->okCount, g->templateCount());
+  EXPECT_TRUE(basket(g)->find("pic")->getComponent<engine::ClipAnimation>()->isPlaying()) << "the basket bounces at a catch";
   EXPECT_EQ(g->failCount, 0);
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
