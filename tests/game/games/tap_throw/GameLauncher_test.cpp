@@ -9,6 +9,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "game/data/ACCOUNT.h"
+#include "game/data/LEVELS.h"
+#include "game/framework/screens/GameIndex.h"
+#include "game/framework/screens/GameIndexItem.h"
 #include "game/games/tap_throw/GameLauncher.h"
 #include "tests/game/games/tap_throw/SlingOracle.h"
 #include "tests/support/PlayFixture.h"
@@ -211,6 +214,26 @@ TEST_F(LauncherTest, TheGirlHidesAndShowsUpElsewhere) {
   seconds(0.5);
   EXPECT_NE(girl(g)->parent(), first) << "never the same place twice in a row";
   EXPECT_NE(g->target->state(), "hide");
+}
+
+TEST_F(LauncherTest, Level6OpensFromItsIndexTileAndPlaysToAWin) {
+  // Every level before it has a star, so its tile is open.
+  for (int i = 0; i < 15; ++i) game::ACCOUNT::AddResults(game::LEVELS::GetLevel(game::GameType::MAIN, i)->id, 1);
+  ASSERT_EQ(game::LEVELS::GetLevel(game::GameType::MAIN, 15)->id, "scene-6");
+  game::GameIndex* index = open<game::GameIndex>("index");
+  ASSERT_TRUE(index);
+  ASSERT_TRUE(stepUntil([&] { return index->started && !index->frozen; }, 5));
+  tap(at(&index->items.at(15)->object()) + engine::Vec2{40, -30});  // inside the tile, off its middle
+  ASSERT_TRUE(stepUntil([&] { return dynamic_cast<GameLauncher*>(game::Game::currGame.get()) != nullptr; }, 5));
+  auto* g = dynamic_cast<GameLauncher*>(game::Game::currGame.get());
+  step(2);  // its first frame: frozen until the fade-in ends, as the router left it
+  g->maxCount = 3;
+  g->targetPlaces.resize(1);
+  startLevel(g);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(throwAtTarget(g));
+  seconds(1.2);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(game::ACCOUNT::GetStars("scene-6"), 3);
 }
 
 }  // namespace
