@@ -11,6 +11,7 @@
 #include "game/behaviours/ObjectAnimationPlayer.h"
 #include "game/framework/menus/Menu.h"
 #include "game/framework/progress/ProgressBar.h"
+#include "game/games/common/ClipLengths.h"
 #include "game/games/common/Lookups.h"
 #include "game/games/common/StarDisplay.h"
 #include "game/games/common/StarRules.h"
@@ -219,7 +220,7 @@ void GameCatchMulti::toyFallComplete() {
   if (engine::Object* mark = pointer.get()) mark->setActive(false);
   const bool won = failCount < maxFailCount;
   // The ending waits for its sound; a sound that is not set takes no time.
-  waitSeconds(Lookups::soundLength(*this, won ? onCatchAudio : onLostAudio), [this, won] {
+  waitSeconds(ClipLengths::sound(world(), won ? onCatchAudio : onLostAudio), [this, won] {
     if (won) GameWin(currStars(), "mistakes", failCount);
     else GameFail();
   });

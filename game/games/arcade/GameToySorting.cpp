@@ -13,6 +13,7 @@
 #include "game/behaviours/ObjectAnimationPlayer.h"
 #include "game/framework/menus/Menu.h"
 #include "game/framework/progress/ProgressBar.h"
+#include "game/games/common/ClipLengths.h"
 #include "game/games/common/Lookups.h"
 #include "game/games/common/StarDisplay.h"
 #include "game/games/common/StarRules.h"
@@ -216,7 +217,7 @@ void GameToySorting::onTakeItem(float delay) {
   }
   if (count >= maxCount && IsRunning()) {
     finished = true;
-    const double wait = std::max(static_cast<double>(t), Lookups::soundLength(*this, sound));
+    const double wait = std::max(static_cast<double>(t), ClipLengths::sound(world(), sound));
     waitSeconds(wait, [this] { GameWin(currStars(), "mistakes", failCount); });
   }
   playAudio(sound);

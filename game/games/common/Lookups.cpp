@@ -1,6 +1,5 @@
 #include "game/games/common/Lookups.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/framework/root/ObjBase.h"
@@ -42,12 +41,6 @@ void Lookups::playRequired(ObjBase& who, const std::vector<engine::ClipRef>& cli
     return;
   }
   who.playAnimation(clips);
-}
-
-double Lookups::soundLength(ObjBase& who, const engine::SoundRef& clip) {
-  if (clip.empty()) return 0;
-  auto c = who.world().service<engine::Audio>().clip(clip.name);
-  return c ? c->length() : 0;
 }
 
 }  // namespace game

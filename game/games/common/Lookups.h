@@ -5,7 +5,6 @@
 //   sortedContainer(game, name) the children of the container by the numbers in their names
 //   playRequired(obj, clips, "onWinAudios")  a random clip of a list that must not be
 //                               empty; an empty one plays nothing and is logged once
-//   soundLength(obj, clip)      seconds of a sound, 0 when it is not set or not found
 // A missing object is logged once and answers null or an empty list.
 #include <string>
 #include <vector>
@@ -39,8 +38,6 @@ class Lookups {
   static engine::SoundSource* playRequired(ObjBase& who, const std::vector<engine::SoundRef>& clips,
                                            const std::string& setting);
   static void playRequired(ObjBase& who, const std::vector<engine::ClipRef>& clips, const std::string& setting);
-  // Seconds of a sound; 0 for one that is not set or cannot be found.
-  static double soundLength(ObjBase& who, const engine::SoundRef& clip);
 };
 
 }  // namespace game

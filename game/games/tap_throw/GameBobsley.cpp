@@ -86,59 +86,19 @@ void GameBobsley::Init() {
   if (!buildHills()) inert_ = true;
 }
 
-Object* GameBobsley::addTile(int templateIndex, Vec3 localPos) {
-  Object* proto = hillsProtos[static_cast<size_t>(templateIndex)].get();
-  if (!proto) return nullptr;
-  Object* tile = world().clone(proto, hills.get());
-  tile->setActive(true);
-  tile->setLocalPosition(localPos);
-  hillsList.emplace_back(tile);
-  return tile;
-}
-
 bool GameBobsley::buildHills() {
-  auto& input = world().service<engine::Input>();
-  const float half = TouchObject::screenToWorldX(input.screenWidth() / 2.0f);
-  const int nRight = static_cast<int>(std::ceil(half / hillsWidth + 1));
-  const int nLeft = static_cast<int>(std::ceil(half / hillsWidth + 2));
-
-  for (Object* o : Lookups::sortedContainer(*this, hillsContainer)) {
-    o->setActive(false);
-    hillsProtos.emplace_back(o);
-  }
-  if (hillsProtos.empty() || !(hillsWidth > 0)) {
-    // Without a tile to draw the hills would never be made: no ride at all.
-    engine::log::warning(object().name() + ": no hill tiles under \"" + hillsContainer + "\"; the ride does nothing");
-    return false;
-  }
-  rndHills = std::make_unique<Randomizer>(static_cast<int>(hillsProtos.size()));
-
-  Object* container = world().createObject(hillsContainer + "-CONTAINER", &object());
-  container->setPosition(hillsProtos[0]->position());
-  hills = container;
-  hillsStartPos = container->position();
-  if (engine::Rigidbody* body = runner.get()) body->object().setParent(container, true);
-
-  for (int i = 0; i < nRight; ++i) addTile(i == 0 ? 0 : rndHillsGetRandom(), {i * hillsWidth, 0, 0});
-  for (int i = 1; i <= nLeft; ++i) addTile(rndHillsGetRandom(), {-i * hillsWidth, 0, 0});
-  return true;
+  engine::Object* rider = runner.get() ? &runner.get()->object() : nullptr;
+  const int dist = maxDist;
+  const bool built = hills.build(*this, hillsContainer, hillsWidth, rider, [dist](float d, int last) {
+    const float p = dist > 0 ? std::min(1.0f, 2 * d / static_cast<float>(dist)) : 1.0f;
+    return std::min(last, roundEven(p * static_cast<float>(last) + 2));
+  });
+  // Without a tile to draw the hills would never be made: no ride at all.
+  if (!built) engine::log::warning(object().name() + ": no hill tiles under \"" + hillsContainer + "\"; the ride does nothing");
+  return built;
 }
 
-float GameBobsley::distance() const {
-  const Object* h = hills.get();
-  return h ? std::fabs(h->position().x - hillsStartPos.x) : 0.0f;
-}
-
-int GameBobsley::rndHillsGetRandom() {
-  const int last = static_cast<int>(hillsProtos.size()) - 1;
-  const float p = maxDist > 0 ? std::min(1.0f, 2 * distance() / static_cast<float>(maxDist)) : 1.0f;
-  const int limit = std::min(last, roundEven(p * last + 2));
-  // The bag refills itself, and 0 is always allowed, so this ends.
-  for (;;) {
-    const int a = rndHills->getRandom();
-    if (a <= limit) return a;
-  }
-}
+float GameBobsley::distance() const { return hills.distance(); }
 
 void GameBobsley::StartGame() {
   Game::StartGame();
@@ -152,11 +112,9 @@ void GameBobsley::StartGame() {
 void GameBobsley::Update_This() {
   if (inert_) return;
   engine::Rigidbody* body = runner.get();
-  Object* h = hills.get();
-  if (!body || !h) return;
+  if (!body || !hills.container.get()) return;
   // The hills follow the rider, also after the end.
-  const float d = body->object().position().x - runnerStartPos.x;
-  h->setPosition(h->position() - Vec3{d, 0, 0});
+  hills.follow(body->object(), runnerStartPos);
   if (!IsRunning()) return;
 
   const float dist = distance();
@@ -165,7 +123,7 @@ void GameBobsley::Update_This() {
     GameWin(currStars(), "injuries", roundEven(failCount));
     return;
   }
-  updateHills();
+  hills.feed();
   updateState();
   correctRunner();
   Object* marker = runnerExplosion.get();
@@ -178,17 +136,6 @@ void GameBobsley::Update_This() {
   } else if (marker) {
     marker->setActive(false);
   }
-}
-
-void GameBobsley::updateHills() {
-  Object* least = nullptr;
-  for (const auto& t : hillsList)
-    if (Object* o = t.get(); o && (!least || o->position().x < least->position().x)) least = o;
-  if (!least) return;
-  auto& input = world().service<engine::Input>();
-  const float leftEdge = TouchObject::screenToWorldX(static_cast<float>(-(input.screenWidth() / 2)));
-  if (least->position().x > leftEdge - 2 * hillsWidth)
-    addTile(rndHillsGetRandom(), least->localPosition() + Vec3{-hillsWidth, 0, 0});
 }
 
 void GameBobsley::runnerDown(bool down) {

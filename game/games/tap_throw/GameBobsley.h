@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/Randomizer.h"
+#include "game/games/common/HillChain.h"
 #include "game/framework/root/Game.h"
 
 namespace game {
@@ -44,11 +44,7 @@ class GameBobsley : public Game {
   engine::Vec3 runnerStartPos;
   engine::Quat baseRunnerRotation, lastRunnerRotation;
   engine::Handle<engine::Object> runnerExplosion;
-  engine::Handle<engine::Object> hills;
-  engine::Vec3 hillsStartPos;
-  std::vector<engine::Handle<engine::Object>> hillsProtos;
-  std::vector<engine::Handle<engine::Object>> hillsList;
-  std::unique_ptr<Randomizer> rndHills;
+  HillChain hills;
   engine::Handle<ProgressBar> progress, progressFail;
   float failCount = 0;
   double lastImpulseTime = 0, lastObstacleTime = 0;
@@ -80,9 +76,6 @@ class GameBobsley : public Game {
  private:
   void correctParams();
   bool buildHills();
-  engine::Object* addTile(int templateIndex, engine::Vec3 localPos);
-  int rndHillsGetRandom();
-  void updateHills();
   void runnerDown(bool down);
   void updateState();
   void startClip(const engine::ClipRef& clip);

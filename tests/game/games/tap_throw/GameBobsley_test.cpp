@@ -68,7 +68,7 @@ TEST_F(BobsleyTest, RiddenToTheEndWins) {
   EXPECT_EQ(eventCount("LevelComplete"), 2);
   // Tiles reach two widths beyond the left edge: no gap ever showed.
   float least = 1e9f;
-  for (const auto& t : g->hillsList)
+  for (const auto& t : g->hills.tiles)
     if (t) least = std::min(least, t->position().x);
   EXPECT_LE(least, -512 - g->hillsWidth);
 }
@@ -141,7 +141,7 @@ TEST_F(BobsleyTest, WithoutHillTilesTheGameLogsAndStaysStill) {
   input().pressKey(engine::Key::Down);
   seconds(2);
   EXPECT_FALSE(g->HasEnded());
-  EXPECT_TRUE(g->hillsList.empty());
+  EXPECT_TRUE(g->hills.tiles.empty());
 }
 
 TEST_F(BobsleyTest, SamePlayTwiceGivesTheSameFrames) {
