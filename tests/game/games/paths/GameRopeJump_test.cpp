@@ -16,17 +16,18 @@ using game::GameRopeJump;
 class RopeJumpTest : public testing_support::RunJumpFixture {
  protected:
   // A start platform and the finish `finishX` to its right, on one level.
-  void writeGap(float finishX, const std::string& jumperName = "JUMPER") {
+  void writeGap(float finishX, const std::string& jumperName = "JUMPER",
+                const std::string& times = R"("timeGold": 0, "timeSilver": 0, "timeCooper": 0)") {
     const std::string platform =
         R"("tag": "POINT", "components": [{"type": "MeshRenderer", "material": "run"},
-           {"type": "SpriteTextureMap2D", "pictureName": "rope-platform.png", "zero": [0.5, 1]},
+           {"type": "SpriteTextureMap2D", "pictureName": "rope-platform.png"},
            {"type": "BoxCollider", "center": [0, -30, 0], "size": [200, 60, 40]}])";
     content.write("scenes/rope-gap.json", R"({"objects": [
  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
   "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
  {"name": "rope-game", "components": [
    {"type": "GameRopeJump", "clipJump": "rope-jumper-jump", "clipFail": "rope-jumper-fall"},
-   {"type": "DemoLevel", "id": "rope-gap", "timeGold": 0, "timeSilver": 0, "timeCooper": 0}],
+   {"type": "DemoLevel", "id": "rope-gap", )" + times + R"(}],
   "children": [
    {"name": "LOCATION", "children": [{"name": "TARGETS", "children": [
      {"name": "start", "position": [-300, -100, 0], )" + platform + R"(,
@@ -97,6 +98,21 @@ TEST_F(RopeJumpTest, FinishOutOfReachFailsAfterFiveFallsEachBackOnTheStart) {
   seconds(3);
   EXPECT_EQ(g->failCount, 5);
   EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
+TEST_F(RopeJumpTest, LandingOnTheFinishAfterTheTimerFailedWinsNothing) {
+  writeGap(250, "JUMPER", R"("timeGold": 0.1, "timeSilver": 0.2, "timeCooper": 0.3)");
+  GameRopeJump* g = play<GameRopeJump>("rope-gap");
+  ASSERT_TRUE(g && g->Playable());
+  tapButton(g, "button-jump");
+  ASSERT_TRUE(g->jumping);
+  // The level timer fails the level during the jump.
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 1));
+  ASSERT_TRUE(g->jumping) << "still in the air";
+  seconds(2);
+  EXPECT_TRUE(menuOpened("MENU-FAIL"));
+  EXPECT_FALSE(menuOpened("MENU-WIN"));
+  EXPECT_NE(g->lastTarget.get(), g->finishTarget.get());
 }
 
 TEST_F(RopeJumpTest, JumpButtonBeforeTheStartDoesNothing) {

@@ -109,4 +109,24 @@ TEST_F(RunNJumpTest, ButtonsBeforeTheStartDoNotJump) {
   ASSERT_TRUE(stepUntil([&] { return g->runState == RunState::RUN; }, 2));
 }
 
+TEST_F(RunNJumpTest, MissingRunnerLeavesTheRunStill) {
+  content.write("scenes/run-no-runner.json", R"({"objects": [
+ {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+  "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+ {"name": "run-jump-game", "components": [
+   {"type": "GameRunNJump", "runTime": 2, "maxObstacleDelay": 0.5},
+   {"type": "DemoLevel", "id": "run-no-runner", "timeGold": 0, "timeSilver": 0, "timeCooper": 0}],
+  "children": [
+   {"name": "stone", "tag": "OBSTACLE", "components": [{"type": "ClipAnimation", "clip": "njump-pass-low"},
+     {"type": "BoxCollider", "size": [90, 60, 60]}]}]}
+]})");
+  GameRunNJump* g = play<GameRunNJump>("run-no-runner");
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->Playable());
+  EXPECT_EQ(tw->logs().count("no runner \"RUNNER\""), 1);
+  seconds(3);
+  EXPECT_FALSE(g->obstacle.get()) << "no obstacle starts";
+  EXPECT_FALSE(g->HasEnded()) << "no win after the run time";
+}
+
 }  // namespace

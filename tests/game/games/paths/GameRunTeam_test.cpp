@@ -98,4 +98,25 @@ TEST_F(RunTeamTest, ButtonBeforeTheStartMakesNoOneJump) {
   EXPECT_EQ(g->runners[0]->state, State::RUN);
 }
 
+TEST_F(RunTeamTest, OneRunnerMissingLeavesTheRaceStill) {
+  content.write("scenes/team-one-runner.json", R"({"objects": [
+ {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+  "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+ {"name": "team-game", "components": [
+   {"type": "GameRunTeam", "runnerNames": ["beaver", "penguin"], "obstacleProtos": ["hurdle"], "raceTime": 2},
+   {"type": "DemoLevel", "id": "team-one-runner", "timeGold": 0, "timeSilver": 0, "timeCooper": 0}],
+  "children": [
+   {"name": "hurdle", "id": "hurdle", "tag": "OBSTACLE", "active": false, "components": [{"type": "BoxCollider", "size": [60, 100, 10]}]},
+   {"name": "beaver", "components": [{"type": "ObjectAnimationPlayer", "clips": ["team-runner-run"]}]}]}
+]})");
+  GameRunTeam* g = play<GameRunTeam>("team-one-runner");
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->Playable());
+  EXPECT_EQ(tw->logs().count("no runner \"penguin\""), 1);
+  EXPECT_EQ(tw->logs().count("fewer than two runners"), 1);
+  seconds(3);
+  EXPECT_TRUE(g->obstacles.empty());
+  EXPECT_FALSE(g->HasEnded());
+}
+
 }  // namespace
