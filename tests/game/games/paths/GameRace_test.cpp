@@ -1,0 +1,123 @@
+// The race: the demo's penguin steered off the items' path wins at the race
+// time; on the path with one life the first obstacle fails the level after
+// the crash sound (at once without one); no racer leaves the race inert.
+#include "game/games/paths/GameRace.h"
+
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "tests/game/games/paths/RunJumpFixture.h"
+
+namespace {
+
+using game::GameRace;
+using testing_support::at;
+
+class RaceTest : public testing_support::RunJumpFixture {
+ protected:
+  // One obstacle template coming straight down the middle at the racer.
+  void writeStraight(const std::string& settings, const std::string& racerName = "racer") {
+    content.write("scenes/race-straight.json", R"({"objects": [
+ {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -100],
+  "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+ {"name": "race-game", "components": [
+   {"type": "GameRace", "racerName": "racer", "obstaclesProtos": ["log"], "obstacleStartShift": 0,
+    "obstacleScaleStart": [0.1, 0.1, 0.1], "obstacleStartPos": [0, 90, 0], "raceSpeed": 80, "raceTime": 20)" +
+                                                        settings + R"(},
+   {"type": "DemoLevel", "id": "race-straight", "timeGold": 0, "timeSilver": 0, "timeCooper": 0}],
+  "children": [
+   {"name": "log", "id": "log", "active": false, "position": [0, 90, -10], "components": [
+     {"type": "MeshRenderer", "material": "run"}, {"type": "SpriteTextureMap2D", "pictureName": "race-log.png"},
+     {"type": "BoxCollider", "size": [150, 60, 40]}]},
+   {"name": ")" + racerName + R"(", "position": [0, -250, 0], "components": [
+     {"type": "MeshRenderer", "material": "run"}, {"type": "SpriteTextureMap2D", "pictureName": "penguin.png"},
+     {"type": "SphereCollider", "radius": 50}]}]}
+]})");
+  }
+  double crashLength() {
+    auto clip = world().service<engine::Audio>().clip("sounds/race-crash");
+    return clip ? clip->length() : -1;
+  }
+};
+
+TEST_F(RaceTest, PenguinOffTheItemsPathWinsAtTheRaceTimeWithEveryLife) {
+  GameRace* g = play<GameRace>("demo-race");
+  ASSERT_TRUE(g && g->Playable());
+  engine::Object* racer = g->findWithNameDeep("racer");
+  // The finger takes the penguin near its edge and leads it to the roadside.
+  const engine::Vec2 grip = nearEdge(racer);
+  press(grip);
+  for (int i = 1; i <= 8; ++i) moveTo({grip.x + 55.0f * i, grip.y});
+  release();
+  ASSERT_GT(racer->position().x, 400);
+  const double start = g->startTime;
+  int passed = 0;
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        passed = std::max(passed, static_cast<int>(g->obstacles.size()));
+        return g->HasEnded();
+      },
+      20));
+  EXPECT_NEAR(now() - start, g->raceTime, 2 * kDt);
+  EXPECT_EQ(g->lifeCount, g->lifeCountMax);
+  EXPECT_GT(passed, 1) << "obstacles came";
+  seconds(1.2);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+  EXPECT_FALSE(menuOpened("MENU-FAIL"));
+}
+
+TEST_F(RaceTest, ObstacleOnThePathWithOneLifeFailsAfterTheCrashSound) {
+  writeStraight(R"(, "lifeCountMax": 1, "crashAudio": "sounds/race-crash")");
+  GameRace* g = play<GameRace>("race-straight");
+  ASSERT_TRUE(g && g->Playable());
+  ASSERT_GT(crashLength(), 0.5);
+  ASSERT_TRUE(stepUntil([&] { return g->lifeCount == 0; }, 6));
+  const double crash = now();
+  EXPECT_EQ(display(g)->circleValue, 0);
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
+  EXPECT_NEAR(now() - crash, crashLength(), 2 * kDt);
+  step();
+  ASSERT_TRUE(menuOpened("MENU-FAIL"));
+  EXPECT_FALSE(menuOpened("MENU-WIN"));
+  // Items still on their way stopped; nothing more counts.
+  seconds(3);
+  EXPECT_EQ(g->lifeCount, 0);
+  EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
+TEST_F(RaceTest, MissingCrashSoundFailsAtOnce) {
+  writeStraight(R"(, "lifeCountMax": 1, "crashAudio": "sounds/no-such-crash")");
+  GameRace* g = play<GameRace>("race-straight");
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(stepUntil([&] { return g->lifeCount == 0; }, 6));
+  step(2);
+  EXPECT_TRUE(g->HasEnded());
+  EXPECT_TRUE(menuOpened("MENU-FAIL"));
+}
+
+TEST_F(RaceTest, HitCostsALifeAndAStarWhileLivesRemain) {
+  writeStraight(R"(, "lifeCountMax": 5)");
+  GameRace* g = play<GameRace>("race-straight");
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(stepUntil([&] { return g->lifeCount < 5; }, 6));
+  EXPECT_EQ(g->lifeCount, 4);
+  EXPECT_EQ(g->currStars(), 2);
+  EXPECT_EQ(display(g)->circleValue, 4);
+  EXPECT_FALSE(g->HasEnded());
+}
+
+TEST_F(RaceTest, NoRacerLeavesTheRaceInert) {
+  writeStraight("", "someone");
+  GameRace* g = play<GameRace>("race-straight");
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->Playable());
+  EXPECT_EQ(tw->logs().count("no racer \"racer\""), 1);
+  seconds(22);
+  EXPECT_TRUE(g->obstacles.empty());
+  EXPECT_FALSE(g->HasEnded());
+}
+
+}  // namespace
