@@ -269,11 +269,7 @@ class GeometryBatch {
   bool snapToPixels(const int q[4]) {
     if (!pixelSnap() || !texture_) return false;
     SDL_Vertex& ul = vertices_[size_t(q[0])];
-    const SDL_Vertex& lr = vertices_[size_t(q[2])];
-    const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
-    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * float(textureW_);
-    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * float(textureH_);
-    if (std::fabs(w - tw) > 1e-2f || std::fabs(h - th) > 1e-2f) return false;
+    if (!onePixelATexel(ul, vertices_[size_t(q[2])])) return false;
     const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
     for (int k = 0; k < 4; ++k) {
       SDL_FPoint& p = vertices_[size_t(q[k])].position;
@@ -284,12 +280,9 @@ class GeometryBatch {
   }
 
   bool uniformColour(const int q[4]) const {
-    const SDL_Color c = vertices_[size_t(q[0])].color;
-    for (int k = 1; k < 4; ++k) {
-      const SDL_Color d = vertices_[size_t(q[k])].color;
-      if (d.r != c.r || d.g != c.g || d.b != c.b || d.a != c.a) return false;
-    }
-    return true;
+    const SDL_Vertex c[4] = {vertices_[size_t(q[0])], vertices_[size_t(q[1])], vertices_[size_t(q[2])],
+                             vertices_[size_t(q[3])]};
+    return uniformColour(c);
   }
 
   // Draws an upright pair on whole pixels and texels as a rectangle copy (a
