@@ -102,8 +102,8 @@ TEST_F(StonefallTest, FallsShortenWithEveryStoneAndAMissingExplosionIsLoggedNotF
     int round;
     float time;
   };
-  // The scene falls from 2.5 s to 1.2 s over 20 stones.
-  for (const Case c : {Case{0, 2.5f}, Case{10, 1.85f}, Case{19, 1.265f}, Case{25, 1.2f}}) {
+  // The scene falls from 2.5 s to 1.2 s over 25 stones.
+  for (const Case c : {Case{0, 2.5f}, Case{10, 1.98f}, Case{24, 1.252f}, Case{30, 1.2f}}) {
     g->countRound = c.round;
     EXPECT_NEAR(g->getFlyTime(), c.time, 1e-4) << c.round;
   }

@@ -50,7 +50,7 @@ TEST_F(RoadRunTest, TheDemoIsWonByGlidingToTheWrappers) {
   while (!g->HasEnded() && now() < 90) glideToItems(g);
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
   EXPECT_EQ(g->itemsCount, 10);
-  EXPECT_GT(lastMenu("MENU-WIN")->stars, 0);
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
 }
 
 TEST_F(RoadRunTest, TheWalkerStaysBetweenTheEdgeWaysAndShrinksTowardTheFarOne) {

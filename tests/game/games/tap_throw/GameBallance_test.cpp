@@ -1,6 +1,7 @@
 // The balance on its demo scene, with its own times shortened to 3, 4 and
 // 5 s: held level by a countering tilt, tipped over at chosen times, pushed
-// by the pointer, and still before the start and after the end.
+// by the pointer, and still before the start and after the end; on the
+// scene's own times, tipped by the pushes alone before the first star.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -22,7 +23,7 @@ class BallanceTest : public testing_support::PlayFixture {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string scene = ss.str();
-    const std::string key = R"("timeCooper": 10, "timeSilver": 20, "timeGold": 30)";
+    const std::string key = R"("timeCooper": 30, "timeSilver": 45, "timeGold": 60)";
     const size_t at = scene.find(key);
     ASSERT_NE(at, std::string::npos);
     scene.replace(at, key.size(), settings);
@@ -68,6 +69,31 @@ TEST_F(BallanceTest, HeldLevelToTheLastTimeWinsThreeStars) {
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
   EXPECT_EQ(display(g)->dots, (std::vector<float>{5, 4, 3, 0}));
   EXPECT_EQ(eventCount("LevelComplete"), 2);
+}
+
+TEST_F(BallanceTest, OnTheScenesOwnTimesAnUnheldBoardTipsBeforeTheFirstStarAndAHeldOneWinsThree) {
+  standIn(R"("timeCooper": 30, "timeSilver": 45, "timeGold": 60)");
+  // Left alone, the pushes tip the board well before the first star, whatever they draw.
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    newWorld(seed);
+    game::Game::SetCurrLevel(nullptr);
+    GameBallance* g = play<GameBallance>("demo-ballance");
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, g->timeCooper));
+    EXPECT_LT(g->elapsed(), g->timeCooper - 5);
+    seconds(1.2);
+    EXPECT_TRUE(menuOpened("MENU-FAIL"));
+  }
+  newWorld();
+  game::Game::SetCurrLevel(nullptr);
+  GameBallance* g = play<GameBallance>("demo-ballance");
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(holdUntil(g, g->timeGold + 1));
+  ASSERT_TRUE(g->HasEnded());
+  seconds(1.2);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
 }
 
 TEST_F(BallanceTest, TippingOverGivesTheStarsHeldSoFar) {

@@ -1,18 +1,20 @@
 // The automatic throwers on their demo scene: the bears wind up and throw on
-// their own; a basket that meets every treat wins, one far away fails at the
-// third miss; the bears take turns in the queue mode, and in the return mode
-// a caught treat counts only when it is back.
+// their own; a basket dragged to where every treat comes down wins, one far
+// away fails at the third miss; the bears take turns in the queue mode, and in
+// the return mode a caught treat counts only when it is back.
 #include <vector>
 
 #include "engine/anim/ClipAnimation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/behaviours/ObjectBallistic.h"
 #include "game/games/tap_throw/GameThrowAuto.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
 
 using game::GameThrowAuto;
+using testing_support::at;
 
 class ThrowAutoTest : public testing_support::PlayFixture {
  protected:
@@ -21,12 +23,26 @@ class ThrowAutoTest : public testing_support::PlayFixture {
 };
 
 TEST_F(ThrowAutoTest, ABasketThatMeetsEveryTreatWins) {
-  GameThrowAuto* g = open<GameThrowAuto>("demo-throw-auto");
+  GameThrowAuto* g = play<GameThrowAuto>("demo-throw-auto");
   ASSERT_TRUE(g);
-  ASSERT_FALSE(g->inert());
-  g->targetRadius = 5000;  // wherever a treat flies, the basket is near enough
-  startLevel(g);
-  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 20)) << "caught " << g->okCount;
+  // The child watches each treat leave its bear and drags the basket to where
+  // it comes down to the basket's height.
+  engine::Object* followed = nullptr;
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        engine::Object* item = g->throwItem();
+        auto* flight = item ? item->getComponent<game::ObjectBallistic>() : nullptr;
+        if (item && item != followed && flight && flight->isFlying()) {
+          followed = item;
+          const engine::Vec2 from = at(basket(g));
+          const engine::Vec3 p = item->position();
+          const float x = p.x + game::ObjectBallistic::calcMaxDist(flight->velocity, from.y - p.y, flight->g);
+          drag(from, {x, from.y}, 6);
+        }
+        return g->HasEnded();
+      },
+      40))
+      << "caught " << g->okCount;
   EXPECT_EQ(g->okCount, g->templateCount());
   EXPECT_TRUE(basket(g)->find("pic")->getComponent<engine::ClipAnimation>()->isPlaying()) << "the basket bounces at a catch";
   EXPECT_EQ(g->failCount, 0);
