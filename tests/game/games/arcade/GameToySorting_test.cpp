@@ -1,6 +1,6 @@
 // Picking the toy with the star on its demo scene: Timosha walked to the
 // marked toy and taking it wins, standing idle fails at the third missed
-// round, and a wrong pick costs only time.
+// round, a wrong pick costs only time, and a take cannot be doubled.
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -85,6 +85,18 @@ TEST_F(ToySortingTest, AWrongPickCostsOnlyTimeAndTheMarkIsNeverFarFromItsRow) {
     g->mixChilds(g->itemBlocks[g->currIndex].get());
     EXPECT_FLOAT_EQ(marked(g)->localPosition().y, 0);
   }
+}
+
+TEST_F(ToySortingTest, ASecondTakeDuringATakeIsRefusedAndTheToyScoresOnce) {
+  GameToySorting* g = play<GameToySorting>("demo-toy-sorting");
+  ASSERT_TRUE(g);
+  walkTo(g, marked(g)->position().x);
+  tap(button(g, "button-take"));
+  seconds(0.05);
+  tap(button(g, "button-take"));
+  ASSERT_TRUE(stepUntil([&] { return g->count > 0 && g->walkerState == State::IDLE; }, 3));
+  seconds(0.5);
+  EXPECT_EQ(g->count, 1);
 }
 
 TEST_F(ToySortingTest, TheShowTimeShrinksWithTheScoreAndStandsStillForASinglePick) {
