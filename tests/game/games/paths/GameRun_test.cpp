@@ -5,6 +5,7 @@
 // "mistakes" result and missed items.
 #include <algorithm>
 
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/games/paths/GameRun.h"
 #include "game/games/paths/GameRun_AutoPilot.h"
@@ -84,6 +85,8 @@ TEST_F(RoadRunTest, IdleVoicesSpeakOnlyWhileTheRunRuns) {
   g->failAddTime = 0.01f;
   g->lastFailAddTime = -1;
   g->nextDefaultAudioTime = 0;
+  if (engine::SoundSource* s = g->audioSource.get()) s->stop();  // the start sound
+  ASSERT_FALSE(g->IsAudioPlaying());
   seconds(0.1);
   ASSERT_TRUE(g->HasEnded());
   EXPECT_EQ(g->nextDefaultAudioTime, 0) << "a voice line in the frame the run ended";

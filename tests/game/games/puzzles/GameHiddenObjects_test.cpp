@@ -119,7 +119,8 @@ TEST_F(HiddenObjectsTest, WithoutAWalkerThingsFlyUpAndTwoInFlightWinOnce) {
   ASSERT_FALSE(g->walker);
   for (size_t i = 0; i + 2 < g->items.size(); ++i) tap(onThing(g->items[i].get()));
   seconds(1);
-  // The last two tapped 0.2 s apart: both fly, and the win waits for the later one.
+  // The last two tapped 0.2 s apart: the first flies, the boletus (a take of its
+  // own, without a walker over at once) goes after it, and the win waits for both.
   const size_t n = g->items.size();
   engine::Object* a = g->items[n - 2].get();
   engine::Object* b = g->items[n - 1].get();
@@ -127,7 +128,8 @@ TEST_F(HiddenObjectsTest, WithoutAWalkerThingsFlyUpAndTwoInFlightWinOnce) {
   seconds(0.2);
   tap(onThing(b));
   ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
-  EXPECT_FALSE(engine::anim::of(b).isRunning(b, engine::AnimKind::Fade)) << "won while the later thing still fades";
+  for (engine::Object* o : {a, b})
+    EXPECT_FALSE(engine::anim::of(o).isRunning(o, engine::AnimKind::Fade)) << o->name() << " still fades at the win";
   seconds(2);
   EXPECT_NEAR(a->position().y, 384, 1) << "a plain thing flies to the top edge";
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
