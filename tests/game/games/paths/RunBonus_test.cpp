@@ -74,18 +74,22 @@ TEST_F(RunBonusTest, TheSpeedRunnersBonusMovesItsClockForwardWithAFloatingMessag
 }
 
 TEST_F(RunBonusTest, TheCompetitionsBonusSendsEveryRivalBack) {
-  auto* g = play<game::GameRunCompetition>("demo-run-competition");
+  auto* g = open<game::GameRunCompetition>("demo-run-competition");
   ASSERT_NE(g, nullptr);
+  g->runTime = 100;  // the race lasts while the road brings a bonus round
+  startLevel(g);
   engine::Object* bonus = awaitBonus(g);
   ASSERT_TRUE(bonus && !g->HasEnded()) << "no bonus on the road";
-  std::vector<float> ahead;
-  for (const auto& e : g->enemies) ahead.push_back(e->object().position().x - walkerX(g));
+  // The rivals half their start lead ahead (as in the race's first half), wherever the wait left them.
+  for (const auto& e : g->enemies) {
+    const engine::Vec3 p = e->object().position();
+    e->object().setPosition({walkerX(g) + 0.5f * g->enemyFora, p.y, p.z});
+  }
   meet(g, bonus);
   for (const auto& e : g->enemies) EXPECT_FLOAT_EQ(e->loseSpeed, g->bonusSpeedRate * g->loseSpeed);
-  seconds(0.1);
-  for (size_t i = 0; i < g->enemies.size(); ++i)
-    EXPECT_LT(g->enemies[i]->object().position().x - walkerX(g), ahead[i] - 0.05f * g->bonusSpeedRate * g->loseSpeed)
-        << "rival " << i << " fell back";
+  // Each falls back at that speed (once a sidestep round a stone it has begun is over).
+  for (const auto& e : g->enemies)
+    EXPECT_TRUE(stepUntil([&] { return e->object().position().x - walkerX(g) < 0.5f * g->enemyFora - 30; }, 1));
 }
 
 }  // namespace
