@@ -15,6 +15,7 @@
 #include "game/framework/progress/ProgressBar.h"
 #include "game/games/common/ClipLengths.h"
 #include "game/games/common/Lookups.h"
+#include "game/games/common/RowWalk.h"
 #include "game/games/common/StarDisplay.h"
 #include "game/games/common/StarRules.h"
 
@@ -166,11 +167,11 @@ void GameCheckUley::play(int clip) {
 bool GameCheckUley::accepts() const { return !inert_ && !playerBusy && IsRunning(); }
 
 void GameCheckUley::onLeft() {
-  if (accepts() && currItemIndex > 0) playerGoToIndex(currItemIndex - 1);
+  if (accepts()) playerGoToIndex(RowWalk::next(currItemIndex, -1, static_cast<int>(items.size())));
 }
 
 void GameCheckUley::onRight() {
-  if (accepts() && currItemIndex + 1 < static_cast<int>(items.size())) playerGoToIndex(currItemIndex + 1);
+  if (accepts()) playerGoToIndex(RowWalk::next(currItemIndex, 1, static_cast<int>(items.size())));
 }
 
 void GameCheckUley::playerGoToIndex(int index) {
@@ -180,13 +181,7 @@ void GameCheckUley::playerGoToIndex(int index) {
   currItemIndex = index;
   playerBusy = true;
   play(kWalk);
-  engine::AnimArgs a;
-  a.time = playerMoveTime;
-  a.ease = engine::EaseType::linear;
-  a.onComplete = "playerStop";
-  a.onCompleteTarget = engine::ObjectRef(&object());
-  const Vec3 p = who->position();
-  engine::anim::moveTo(who, {cell->position().x, p.y, p.z}, a);
+  RowWalk::walkTo(*who, cell->position().x, playerMoveTime, object(), "playerStop");
 }
 
 void GameCheckUley::playerStop() {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/anim/ClipAnimation.h"
-#include "engine/anim/ValueAnimations.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,6 +15,7 @@
 #include "game/games/arcade/GameCraftDive_Item.h"
 #include "game/games/common/ClipLengths.h"
 #include "game/games/common/Lookups.h"
+#include "game/games/common/RowWalk.h"
 #include "game/games/common/StarDisplay.h"
 #include "game/games/common/StarRules.h"
 
@@ -168,11 +168,11 @@ void GameCraftDive::GameOver(bool win) {
 // ---- The diver -------------------------------------------------------------------
 
 void GameCraftDive::onLeft() {
-  if (accepts() && currPosIndex > 0) moveToDir(-1);
+  if (accepts() && RowWalk::next(currPosIndex, -1, static_cast<int>(plants.size())) >= 0) moveToDir(-1);
 }
 
 void GameCraftDive::onRight() {
-  if (accepts() && currPosIndex + 1 < static_cast<int>(plants.size())) moveToDir(1);
+  if (accepts() && RowWalk::next(currPosIndex, 1, static_cast<int>(plants.size())) >= 0) moveToDir(1);
 }
 
 void GameCraftDive::moveToDir(int dir) {
@@ -185,13 +185,7 @@ void GameCraftDive::moveToDir(int dir) {
   currPosIndex = std::clamp(currPosIndex + dir, 0, static_cast<int>(plants.size()) - 1);
   Object* spot = plants[static_cast<size_t>(currPosIndex)] ? &plants[static_cast<size_t>(currPosIndex)]->object() : nullptr;
   if (!spot) return;
-  engine::AnimArgs a;
-  a.time = playerMoveTime;
-  a.ease = engine::EaseType::linear;
-  a.onComplete = "moveToDirComplete";
-  a.onCompleteTarget = engine::ObjectRef(&object());
-  const Vec3 p = diver->position();
-  engine::anim::moveTo(diver, {spot->position().x, p.y, p.z}, a);
+  RowWalk::walkTo(*diver, spot->position().x, playerMoveTime, object(), "moveToDirComplete");
   startPlayer(Mode::MOVE);
 }
 

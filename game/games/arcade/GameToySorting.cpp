@@ -177,7 +177,8 @@ float GameToySorting::takeClipLength() const {
 }
 
 void GameToySorting::onTake() {
-  if (!IsRunning() || roundComplete || !walker.get()) return;
+  // A take under way is not begun again: a second judgement would score the same toy twice.
+  if (!IsRunning() || roundComplete || !walker.get() || walkerState == StateType::TAKE) return;
   SetWalkerState(StateType::TAKE);
   const float L = takeClipLength();
   waitSeconds(L / 2, [this, L] { onTakeItem(L / 2); });

@@ -91,7 +91,8 @@ void GameRun::Update_This() {
 }
 
 void GameRun::idleVoice() {
-  if (!rndDefaultAudios || defaultAudios.empty() || IsAudioPlaying() || timeNow() < nextDefaultAudioTime) return;
+  // Not in the frame in which a hit has just ended the level.
+  if (!IsRunning() || !rndDefaultAudios || defaultAudios.empty() || IsAudioPlaying() || timeNow() < nextDefaultAudioTime) return;
   nextDefaultAudioTime = getNextDefaultAudioTime();
   playAudio(defaultAudios[static_cast<size_t>(rndDefaultAudios->GetRandom())]);
 }

@@ -45,9 +45,10 @@ class GameRun : public RunRules {
   void onKeyboardRight() override { onDown(); }
   void onKeyboardDown() override { onDown(); }
   double getNextDefaultAudioTime();
+  // The prototype of the next segment: after fails in a row, at times one with a bonus.
+  int nextSegIndex() override;
 
  protected:
-  int nextSegIndex() override;
   void onGameOver() override;
 
  private:

@@ -4,13 +4,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/framework/menus/Menu.h"
 #include "game/games/common/StarRules.h"
 
 namespace game {
 
 GameRunHarvest::GameRunHarvest() {
   obstacleCooldown = 1;
+  // The run clip comes back as soon as the hit clip ends: a hit clip shorter
+  // than a wait would leave the walker on its last hit frame.
+  recoverDelay = 0;
 }
 
 void GameRunHarvest::correctParams() {
@@ -21,23 +23,9 @@ void GameRunHarvest::correctParams() {
 void GameRunHarvest::Init() {
   correctParams();
   if (!setUpRoad()) return;
-  lanes.scaleFar = walkerScaleFar;
-  lanes.moveTime = walkerMoveTime;
-  lanes.init(ways, *walkerObject(), object());
+  setUpLanes();
   rndItemAudios.emplace(static_cast<int>(onItemAudios.size()));
-  if (!initProgress()) return;
-  Menu::AttachTouchAction(&object(), "button-up", engine::bindWeak(this, &GameRunHarvest::onUp));
-  Menu::AttachTouchAction(&object(), "button-down", engine::bindWeak(this, &GameRunHarvest::onDown));
-}
-
-void GameRunHarvest::onUp() {
-  if (isInert() || HasEnded()) return;
-  if (lanes.hop(+1)) playAudio(onForwardAudio);
-}
-
-void GameRunHarvest::onDown() {
-  if (isInert() || HasEnded()) return;
-  if (lanes.hop(-1)) playAudio(onBackAudio);
+  initProgress();
 }
 
 void GameRunHarvest::Update_This() {
@@ -49,10 +37,4 @@ void GameRunHarvest::Update_This() {
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GameRunHarvest, game::RunRules, "GameRunHarvest") {
-  using G = game::GameRunHarvest;
-  t.setting("walkerMoveTime", &G::walkerMoveTime);
-  t.setting("onForwardAudio", &G::onForwardAudio);
-  t.setting("onBackAudio", &G::onBackAudio);
-  t.call("moveWalkerComplete", &G::moveWalkerComplete);
-}
+ENGINE_COMPONENT_NAMED(game::GameRunHarvest, game::LaneRunner<game::RunRules>, "GameRunHarvest") {}

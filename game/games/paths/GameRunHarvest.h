@@ -5,32 +5,16 @@
 // 1 s; the run clip returns as soon as the hit clip has ended. Eases itself:
 // the top speed drops by up to half of the range after fails in a row, and a
 // level never won allows one more fail.
-#include "engine/core/Resources.h"
-#include "game/games/paths/RunLanes.h"
+#include "game/games/paths/LaneRunner.h"
 #include "game/games/paths/RunRules.h"
 
 namespace game {
 
-class GameRunHarvest : public RunRules {
+class GameRunHarvest : public LaneRunner<RunRules> {
  public:
-  // ---- Settings ----
-  float walkerMoveTime = 0.5f;
-  engine::SoundRef onForwardAudio;
-  engine::SoundRef onBackAudio;
-
-  // ---- State ----
-  RunLanes lanes;
-
   GameRunHarvest();
   void Init() override;
   void Update_This() override;
-  void onUp();
-  void onDown();
-  void moveWalkerComplete() { lanes.moveWalkerComplete(); }
-  void onKeyboardLeft() override { onDown(); }
-  void onKeyboardRight() override { onUp(); }
-  void onKeyboardUp() override { onUp(); }
-  void onKeyboardDown() override { onDown(); }
 
  private:
   void correctParams();

@@ -77,8 +77,10 @@ void GameRunTeam::StartGame() {
 int GameRunTeam::currStars() { return StarRules::byMistakes(failCount, failCountMax); }
 
 void GameRunTeam::onJump(size_t index) {
-  // Before the start and after the end the buttons and keys do nothing.
-  if (!playable_ || !IsRunning() || index >= runners.size()) return;
+  // Outside the race too (a button before the start or after the end, a key
+  // after a fail) the runner jumps and then runs on the spot; its bumps are
+  // not counted then.
+  if (!playable_ || index >= runners.size()) return;
   GameRunTeam_Runner* r = runners[index].get();
   if (!r) return;
   if (r->state == GameRunTeam_Runner::State::UNKNOWN || r->state == GameRunTeam_Runner::State::RUN)

@@ -9,7 +9,6 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/behaviours/ObjectAnimationPlayer.h"
-#include "game/framework/menus/Menu.h"
 #include "game/framework/progress/ProgressBar.h"
 #include "game/games/common/Lookups.h"
 
@@ -35,15 +34,11 @@ float GameRunTime::getCurrSpeed() {
 
 void GameRunTime::Init() {
   if (!setUpRoad()) return;
-  lanes.scaleFar = walkerScaleFar;
-  lanes.moveTime = walkerMoveTime;
-  lanes.init(ways, *walkerObject(), object());
+  setUpLanes();
   progressBar = Lookups::bar(*this, progressBarName);
   if (ProgressBar* bar = progressBar.get()) bar->Init(static_cast<int>(std::floor(segsSpeedMax - segsSpeedMin)), 0);
   if (!bonusMessageProto.get() || !obstacleMessageProto.get())
     engine::log::warningOnce(object().name() + ": a floating message template is not set; that message is not shown");
-  Menu::AttachTouchAction(&object(), "button-up", engine::bindWeak(this, &GameRunTime::onUp));
-  Menu::AttachTouchAction(&object(), "button-down", engine::bindWeak(this, &GameRunTime::onDown));
 }
 
 void GameRunTime::StartGame() {
@@ -56,16 +51,6 @@ void GameRunTime::StartGame() {
 void GameRunTime::onCycleStart(float v) {
   if (walker && segsSpeedMax > 0)
     walker->SetAnimationSpeed(walkerSpeedRateMin + (v / segsSpeedMax) * (walkerSpeedRateMax - walkerSpeedRateMin));
-}
-
-void GameRunTime::onUp() {
-  if (isInert() || HasEnded()) return;
-  if (lanes.hop(+1)) playAudio(onForwardAudio);
-}
-
-void GameRunTime::onDown() {
-  if (isInert() || HasEnded()) return;
-  if (lanes.hop(-1)) playAudio(onBackAudio);
 }
 
 void GameRunTime::Update_This() {
@@ -142,14 +127,10 @@ void GameRunTime::gameOver() {
 
 }  // namespace game
 
-ENGINE_COMPONENT_NAMED(game::GameRunTime, game::RunRoad, "GameRunTime") {
+ENGINE_COMPONENT_NAMED(game::GameRunTime, game::LaneRunner<game::RunRoad>, "GameRunTime") {
   using G = game::GameRunTime;
-  t.setting("walkerMoveTime", &G::walkerMoveTime);
   t.setting("bonusTimeAdd", &G::bonusTimeAdd);
   t.setting("obstacleTimeLost", &G::obstacleTimeLost);
   t.setting("bonusMessageProto", &G::bonusMessageProto);
   t.setting("obstacleMessageProto", &G::obstacleMessageProto);
-  t.setting("onForwardAudio", &G::onForwardAudio);
-  t.setting("onBackAudio", &G::onBackAudio);
-  t.call("moveWalkerComplete", &G::moveWalkerComplete);
 }

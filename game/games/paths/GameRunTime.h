@@ -7,26 +7,22 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Resources.h"
-#include "game/games/paths/RunLanes.h"
+#include "game/games/paths/LaneRunner.h"
 #include "game/games/paths/RunRoad.h"
 
 namespace game {
 
 class ProgressBar;
 
-class GameRunTime : public RunRoad {
+class GameRunTime : public LaneRunner<RunRoad> {
  public:
   // ---- Settings ----
-  float walkerMoveTime = 0.5f;
   float bonusTimeAdd = 1;
   float obstacleTimeLost = 1;
   engine::ObjectRef bonusMessageProto;
   engine::ObjectRef obstacleMessageProto;
-  engine::SoundRef onForwardAudio;
-  engine::SoundRef onBackAudio;
 
   // ---- State ----
-  RunLanes lanes;
   double startSpeedTime = -1;  // the speed clock's origin once a hit has moved it
   engine::Handle<engine::Object> bonusMessage, obstacleMessage;
   engine::Handle<ProgressBar> progressBar;
@@ -39,13 +35,6 @@ class GameRunTime : public RunRoad {
   void StartGame() override;
   void Update_This() override;
   void gameOver() override;
-  void onUp();
-  void onDown();
-  void moveWalkerComplete() { lanes.moveWalkerComplete(); }
-  void onKeyboardLeft() override { onDown(); }
-  void onKeyboardRight() override { onUp(); }
-  void onKeyboardUp() override { onUp(); }
-  void onKeyboardDown() override { onDown(); }
 
   void onObstacleCollide(engine::Object& obj);
   void onBonusCollode(engine::Object& obj);

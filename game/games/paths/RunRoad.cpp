@@ -293,7 +293,8 @@ void RunRoad::gameWinDelay() {
 
 void RunRoad::recoverWalker() {
   ObjectAnimationPlayer* w = walker.get();
-  if (!w || HasEnded() || w->GetPlayingIndex() == 0 || w->IsPlaying()) return;
+  // A hit clip asked for and not started yet has not ended either.
+  if (!w || HasEnded() || w->GetPlayingIndex() == 0 || w->IsPlaying() || !w->itemsList.empty()) return;
   if (recoverDelay > 0 && timeNow() - lastObstacleBumpTime <= recoverDelay) return;
   w->Play(0);
 }

@@ -123,6 +123,7 @@ void GameHiddenObjects::takeItem(int index) {
   engine::Object* dot = static_cast<size_t>(index) < dots.size() ? dots[static_cast<size_t>(index)].get() : nullptr;
   items[static_cast<size_t>(index)].reset();
   if (static_cast<size_t>(index) < dots.size()) dots[static_cast<size_t>(index)].reset();
+  ++takesUnderWay;
   if (auto* c = o->getComponent<engine::Collider>()) c->setEnabled(false);
   if (auto* item = o->getComponent<GameHiddenObjects_Item>()) {
     engine::Vec3 at = o->position();
@@ -158,13 +159,15 @@ void GameHiddenObjects::takeItem(int index) {
 }
 
 void GameHiddenObjects::onTakeItemComplete() {
+  if (takesUnderWay > 0) --takesUnderWay;
   playOnWalker(walkerIdleClip);
   checkFinish();
 }
 
 void GameHiddenObjects::checkFinish() {
-  if (!IsRunning() || getItemsCount() > 0) return;
-  // Two things in flight both end here; the first one wins, once.
+  // The win comes when nothing is left and the last take has ended, not
+  // while a thing taken earlier still fades.
+  if (!IsRunning() || getItemsCount() > 0 || takesUnderWay > 0) return;
   finished = true;
   GameWin();
 }

@@ -33,6 +33,7 @@ class GameHiddenObjects : public Game {
   std::vector<engine::Handle<engine::Object>> dots;
   engine::Handle<engine::ClipAnimation> walker;
   Randomizer rndTake{1};
+  int takesUnderWay = 0;  // takes begun and not yet ended
 
   void Init() override;
   void StartGame() override { Game::StartGame(); }

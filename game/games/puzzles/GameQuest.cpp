@@ -1,7 +1,5 @@
 #include "game/games/puzzles/GameQuest.h"
 
-#include <limits>
-
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -42,6 +40,7 @@ void GameQuest::Init() {
     for (const auto& p : persons) known = known || p.get() == h->person.get();
     if (!known) persons.push_back(h->person);
   }
+  errands.assign(persons.size(), {});
   engine::log::info(std::to_string(persons.size()));
   for (const auto& p : persons) {
     Node* n = route->GetNode(p->object().position());
@@ -71,25 +70,28 @@ void GameQuest::OnItemTap(GameQuest_Item& item) {
   }
   NodeList path = route->GetPath(person->object().position(), item.point->position());
   if (!path) return;
+  if (auto* errand = errandOf(*person)) *errand = engine::Handle<GameQuest_Item>(&item);
   person->Go(path, engine::bindWeak(this, &GameQuest::OnGoComplete));
   playAudio(person->walkSound);
 }
 
+engine::Handle<GameQuest_Item>* GameQuest::errandOf(const GameQuest_Person& person) {
+  for (size_t i = 0; i < persons.size() && i < errands.size(); ++i)
+    if (persons[i].get() == &person) return &errands[i];
+  return nullptr;
+}
+
 void GameQuest::OnGoComplete(GameQuest_Person& person) {
   if (!IsRunning()) return;
-  GameQuest_Item* p = nullptr;
-  float best = std::numeric_limits<float>::max();
-  const Vec3 at = person.object().position();
-  for (const auto& h : items) {
-    if (!h || !h->point) continue;
-    const Vec3 q = h->point->position();
-    const float d = engine::Vec2{q.x - at.x, q.y - at.y}.length();
-    if (d < best) {
-      best = d;
-      p = h.get();
-    }
-  }
+  // The character does the item it was sent for, not the item whose standing
+  // point is nearest to where it stopped: two items may share a standing
+  // point, and judging by the place would do the first of them again and
+  // again, so that the second could never be done and the level never won.
+  engine::Handle<GameQuest_Item>* errand = errandOf(person);
+  GameQuest_Item* p = errand ? errand->get() : nullptr;
+  if (errand) *errand = {};
   if (!p) return;
+  const Vec3 at = person.object().position();
   if (p->IsReady()) {
     p->SetDone(true);
     person.SetTrigger(p->person_trigger);

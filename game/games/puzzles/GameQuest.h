@@ -29,6 +29,8 @@ class GameQuest : public Game {
 
   // ---- State ----
   std::vector<engine::Handle<GameQuest_Person>> persons;
+  // The item each character set off for, in the order of `persons`.
+  std::vector<engine::Handle<GameQuest_Item>> errands;
   bool questReady = false;
 
   void Init() override;
@@ -36,6 +38,9 @@ class GameQuest : public Game {
   void OnItemTap(GameQuest_Item& item);
   void OnGoComplete(GameQuest_Person& person);
   void IEPlayAction(float delay, engine::Object* action, engine::Object* unhideObj);
+
+ private:
+  engine::Handle<GameQuest_Item>* errandOf(const GameQuest_Person& person);
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 // Toy catching with the row of friends on its demo scene: the row shifted so
 // that each toy's own friend is under it wins, idling fails at the fifth
-// miss, the row wraps over at its ends, and the landing draw always ends.
+// miss, the hint on the toy's friend fades as the catches add up, the row
+// wraps over at its ends, and the landing draw always ends.
 #include <cmath>
 
+#include "engine/anim/ValueAnimations.h"
 #include "engine/core/Object.h"
 #include "game/behaviours/ObjectAnimationPlayer.h"
 #include "game/games/arcade/GameCatchMulti.h"
@@ -41,6 +43,37 @@ TEST_F(CatchMultiTest, ShiftingEachToysFriendUnderItWinsWithThreeStars) {
   EXPECT_EQ(g->failCount, 0);
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+}
+
+TEST_F(CatchMultiTest, TheCatcherHintShowsOnTheToysFriendAndFadesOverTheSecondRound) {
+  GameCatchMulti* g = play<GameCatchMulti>("demo-catch-multi");
+  ASSERT_TRUE(g);
+  const int n = static_cast<int>(g->catchers.size());
+  ASSERT_EQ(g->maxCount, 2 * n);
+  // At each toy's start: on its friend, whole while fewer than n are caught, then fading by a share a catch.
+  bool wasFalling = false;
+  int rounds = 0;
+  stepUntil(
+      [&] {
+        engine::Object* toy = g->toys[static_cast<size_t>(g->currToyIndex)].get();
+        const bool falling = toy && engine::anim::of(toy).isRunning(toy, engine::AnimKind::Move);
+        if (g->IsRunning() && falling && !wasFalling) {
+          engine::Object* hint = g->catcherPointer.get();
+          EXPECT_TRUE(hint && hint->activeSelf()) << g->count;
+          if (hint) {
+            EXPECT_EQ(hint->parent(), catcher(g, g->currToyIndex)) << g->count;
+            const float want = g->count < n ? 1.0f : static_cast<float>(2 * n - g->count) / static_cast<float>(n);
+            EXPECT_NEAR(game::ObjBase::GetAlpha(hint), want, 1e-5) << g->count;
+          }
+          ++rounds;
+        }
+        wasFalling = falling;
+        if (g->IsRunning() && !g->isMoving && underLanding(g) != g->currToyIndex) tap(right(g));
+        return g->HasEnded();
+      },
+      60);
+  EXPECT_EQ(rounds, 2 * n);
+  EXPECT_EQ(g->count, 2 * n);
 }
 
 TEST_F(CatchMultiTest, IdlingFailsAtTheFifthMissAndAMissingSoundDoesNotHoldTheEnd) {

@@ -1,7 +1,9 @@
 // Cone catching on its demo scene: the beaver stepping under each falling
 // cone wins, standing still fails at the fifth missed cone, decoys cost
-// nothing, and a scene without decoys drops only cones.
+// nothing, the arrow and the cross help a new player, and a scene without
+// decoys drops only cones.
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -31,15 +33,18 @@ class CatchSishkiTest : public testing_support::PlayFixture {
     }
     return best;
   }
-  // The oracle: a step toward the next cone whenever the beaver stands.
+  // One frame of the oracle: a step toward the next cone whenever the beaver stands.
+  void towardTheNextCone(GameCatchSishki* g) {
+    engine::Object* cone = nextCone(g);
+    if (cone && !g->isMoving && g->IsRunning()) {
+      const float dx = cone->position().x - g->walker->object().position().x;
+      if (std::abs(dx) > 1) tap(dx > 0 ? right(g) : left(g));
+    }
+  }
   void catchEveryCone(GameCatchSishki* g) {
     stepUntil(
         [&] {
-          engine::Object* cone = nextCone(g);
-          if (cone && !g->isMoving && g->IsRunning()) {
-            const float dx = cone->position().x - g->walker->object().position().x;
-            if (std::abs(dx) > 1) tap(dx > 0 ? right(g) : left(g));
-          }
+          towardTheNextCone(g);
           return g->HasEnded();
         },
         60);
@@ -66,6 +71,53 @@ TEST_F(CatchSishkiTest, SteppingUnderEachConeWins) {
   size_t k = 0;
   for (auto& a : g->itemsTarget) EXPECT_EQ(a->lastStartTime, starts[k++]);
   for (auto& a : g->items) EXPECT_EQ(a->lastStartTime, starts[k++]);
+}
+
+TEST_F(CatchSishkiTest, WhileTheBeaverIsNewAnArrowShowsForEachConeAndACrossOnEachDecoy) {
+  GameCatchSishki* g = play<GameCatchSishki>("demo-catch-sishki");
+  ASSERT_TRUE(g);
+  engine::Object* arrow = g->arrow.get();
+  engine::Object* cross = g->cross.get();
+  ASSERT_TRUE(arrow && cross);
+  std::map<game::ObjectAnimator*, double> started;
+  for (auto* list : {&g->itemsTarget, &g->items})
+    for (auto& a : *list) started[a.get()] = a->lastStartTime;
+  int helped[2] = {0, 0}, plain[2] = {0, 0};  // cones, decoys
+  double crossShown = -1;
+  stepUntil(
+      [&] {
+        towardTheNextCone(g);
+        for (auto* list : {&g->itemsTarget, &g->items})
+          for (auto& a : *list) {
+            if (a->lastStartTime == started[a.get()]) continue;
+            started[a.get()] = a->lastStartTime;
+            const bool cone = list == &g->itemsTarget;
+            const bool help = g->helpRequired();
+            (help ? helped : plain)[cone ? 0 : 1]++;
+            if (cone) {
+              // Once help no longer applies the arrow keeps its state until a decoy hides it.
+              if (help) EXPECT_TRUE(arrow->activeSelf()) << "cone at " << g->count << " caught";
+              EXPECT_FALSE(cross->activeSelf());
+            } else {
+              EXPECT_FALSE(arrow->activeSelf());
+              if (help) {
+                EXPECT_TRUE(cross->activeSelf());
+                EXPECT_EQ(cross->parent(), a->object().children().front()) << "the cross rides on the decoy";
+                crossShown = now();
+              }
+            }
+          }
+        if (crossShown >= 0 && now() - crossShown > g->crossShowTime + 2 * kDt) {
+          EXPECT_FALSE(cross->activeSelf()) << "the cross outstayed its time";
+          crossShown = -1;
+        }
+        return g->HasEnded();
+      },
+      60);
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_GT(helped[0], 0);
+  EXPECT_GT(helped[1], 0);
+  EXPECT_GT(plain[0] + plain[1], 0) << "the player stopped being new";
 }
 
 TEST_F(CatchSishkiTest, StandingStillFailsAtTheFifthMissedCone) {

@@ -1,6 +1,6 @@
 // Picking the toy with the star on its demo scene: Timosha walked to the
 // marked toy and taking it wins, standing idle fails at the third missed
-// round, and a wrong pick costs only time.
+// round, a wrong pick costs only time, and a take cannot be doubled.
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -85,6 +85,26 @@ TEST_F(ToySortingTest, AWrongPickCostsOnlyTimeAndTheMarkIsNeverFarFromItsRow) {
     g->mixChilds(g->itemBlocks[g->currIndex].get());
     EXPECT_FLOAT_EQ(marked(g)->localPosition().y, 0);
   }
+}
+
+TEST_F(ToySortingTest, ASecondTakeDuringATakeIsRefusedAndTheToyScoresOnce) {
+  GameToySorting* g = play<GameToySorting>("demo-toy-sorting");
+  ASSERT_TRUE(g);
+  walkTo(g, marked(g)->position().x);
+  // Two quick presses: the fingers lift three frames (0.05 s) apart.
+  const engine::Vec2 b = button(g, "button-take");
+  for (int press = 0; press < 2; ++press) {
+    input().fingerDown(0, {b.x + 512, b.y + 384});
+    step();
+    input().fingerUp(0);
+    step(2);
+  }
+  ASSERT_TRUE(stepUntil([&] { return g->count > 0 && g->walkerState == State::IDLE; }, 3));
+  // One judgement: the right sound, and no wrong one after it.
+  ASSERT_TRUE(g->audioSource);
+  EXPECT_EQ(g->audioSource->clip.name, g->correctAudio.name);
+  seconds(0.5);
+  EXPECT_EQ(g->count, 1);
 }
 
 TEST_F(ToySortingTest, TheShowTimeShrinksWithTheScoreAndStandsStillForASinglePick) {

@@ -78,13 +78,17 @@ TEST(RouteTest, ABadLineLeavesTheRouteInertWithOneLogLine) {
   }
 }
 
-TEST(RouteTest, ThePathBetweenUnjoinedPartsIsNone) {
+TEST(RouteTest, APathIntoAnUnjoinedPartEndsAtTheNearestJoinedPoint) {
   testing_support::TestWorld tw;
   Route* r = makeRoute(tw, {{0, 0, 0}, {0, 100, 0}, {300, 0, 0}, {300, 100, 0}}, R"(["1-2", "3-4"])");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->GetPath({0, 0, 0}, {0, 100, 0})->size(), 2u);
-  // Only the part of the entry node is the graph: the far points are not in it.
+  // Only the part of the entry node is the graph: the far points are not in it,
+  // and a path asked for into them goes no further than the joined part.
   EXPECT_EQ(r->nodes->GetNodeList().size(), 2u);
+  EXPECT_EQ(names(r->GetPath({0, 0, 0}, {300, 100, 0})), "p-1 p-2 ");
+  EXPECT_EQ(names(r->GetPath({300, 0, 0}, {300, 100, 0})), "p-1 p-2 ");
+  EXPECT_EQ(r->GetNode({300, 0, 0})->name.value_or(""), "p-1");
   EXPECT_EQ(Route::getIndexes("5-6-7"), (std::vector<int>{5, 6}));
   EXPECT_EQ(Route::getIndexes("10 11"), (std::vector<int>{10, 11}));
 }

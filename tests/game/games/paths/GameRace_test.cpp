@@ -31,6 +31,9 @@ class RaceTest : public testing_support::RunJumpFixture {
    {"name": "log", "id": "log", "active": false, "position": [0, 90, -10], "components": [
      {"type": "MeshRenderer", "material": "run"}, {"type": "SpriteTextureMap2D", "pictureName": "race-log.png"},
      {"type": "BoxCollider", "size": [150, 60, 40]}]},
+   {"name": "gift", "id": "gift", "tag": "BONUS", "active": false, "position": [0, 90, -10], "components": [
+     {"type": "MeshRenderer", "material": "run"}, {"type": "SpriteTextureMap2D", "pictureName": "race-log.png"},
+     {"type": "BoxCollider", "size": [80, 60, 40]}]},
    {"name": ")" + racerName + R"(", "position": [0, -250, 0], "components": [
      {"type": "MeshRenderer", "material": "run"}, {"type": "SpriteTextureMap2D", "pictureName": "penguin.png"},
      {"type": "SphereCollider", "radius": 50}]}]}
@@ -107,6 +110,20 @@ TEST_F(RaceTest, HitCostsALifeAndAStarWhileLivesRemain) {
   EXPECT_EQ(g->currStars(), 2);
   EXPECT_EQ(display(g)->circleValue, 4);
   EXPECT_FALSE(g->HasEnded());
+}
+
+TEST_F(RaceTest, ABonusMetWithOneStarLeftGivesALifeBack) {
+  writeStraight(R"(, "lifeCountMax": 3, "bonusesProto": ["gift"], "obstaclePeriod": 100)");
+  GameRace* g = play<GameRace>("race-straight");
+  ASSERT_TRUE(g && g->Playable());
+  seconds(3);
+  EXPECT_TRUE(g->obstacles.empty()) << "with every life no bonus comes";
+  g->lifeCount = 1;  // as after two crashes
+  ASSERT_TRUE(stepUntil([&] { return g->lifeCount == 2; }, 8));
+  EXPECT_EQ(display(g)->circleValue, 2);
+  EXPECT_EQ(g->currStars(), 2);
+  seconds(6);
+  EXPECT_EQ(g->lifeCount, 2) << "two stars: no further bonus";
 }
 
 TEST_F(RaceTest, NoRacerLeavesTheRaceInert) {

@@ -1,7 +1,10 @@
 // The running competition on its demo race of 10 s: won with three stars by
 // running into the rival in the last seconds, failed by forced obstacle hits;
-// and a race whose time and ways the game cannot use.
+// the same road as a catch; and a race whose time and ways the game cannot use.
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/Rigidbody.h"
 #include "game/games/paths/GameRunCompetition.h"
@@ -68,6 +71,44 @@ TEST_F(CompetitionTest, ForcedHitsBringTheLeadToZeroAndFail) {
   EXPECT_LE(g->getOvertake(), 0);
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-FAIL"); }, 3));
   EXPECT_FALSE(menuOpened("MENU-WIN"));
+}
+
+TEST_F(CompetitionTest, InCatchModeTheRoadSpeedsUpNearTheFirstRivalAndTheCaughtRivalRidesAlong) {
+  // The demo race as a catch: within 80 of the first rival wins, stars by time.
+  std::ifstream in(CONTENT_SOURCE_DIR "/scenes/demo-run-competition.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (auto& o : scene["objects"])
+    for (auto& c : o["components"]) {
+      if (c["type"] == "GameRunCompetition") c["catchRadius"] = 80;
+      if (c["type"] == "DemoLevel") {
+        c["id"] = "run-catch";
+        c["timeGold"] = 20;
+        c["timeSilver"] = 30;
+        c["timeCooper"] = 40;
+      }
+    }
+  content.write("scenes/run-catch.json", scene.dump());
+  GameRunCompetition* g = play<GameRunCompetition>("run-catch");
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(g->catchMode());
+  game::GameRunCompetition_Enemy* first = g->enemies.front().get();
+  engine::Object* w = g->walkerObject();
+  // The road's speed by the distance to the first rival, kept in the far lane meanwhile.
+  for (const float share : {1.0f, 0.5f, 0.25f}) {
+    first->object().setPosition({w->position().x + share * g->enemyFora, g->ways.back().y, first->object().position().z});
+    w->setPosition({w->position().x, g->ways.front().y, w->position().z});
+    EXPECT_NEAR(g->getSegSpeed(), g->segsSpeedMin + (1 - share) * (g->segsSpeedMax - g->segsSpeedMin), 1e-3) << share;
+  }
+  // Running into it is the catch: the win, and the rival rides on the walker.
+  first->object().setPosition(w->position() + engine::Vec3{30, 0, 0});
+  step();
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_EQ(first->object().parent(), w);
+  const engine::Vec3 onWalker = first->object().localPosition();
+  seconds(1.5);
+  EXPECT_NEAR((first->object().localPosition() - onWalker).length(), 0, 1e-3);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
 }
 
 TEST_F(CompetitionTest, ARunTimeOfZeroRacesSixtySecondsAndFlatWaysHaveNoDepth) {

@@ -1,7 +1,7 @@
 // The lane-hopping harvest runner: level 9A played to a win by the lane
 // oracle, and the rules on small roads: the win delay, fails against the
-// maximum with its easing, the lanes and their edges, and scenes the game
-// cannot play.
+// maximum with its easing, the run clip back right after a hit, the lanes and
+// their edges, and scenes the game cannot play.
 #include "engine/core/Log.h"
 #include "game/behaviours/ObjectAnimationPlayer.h"
 #include "game/games/paths/GameRunHarvest.h"
@@ -73,6 +73,20 @@ TEST_F(HarvestTest, TheFailMaximumEndsTheRunAtOnceAndANeverWonLevelAllowsOneMore
     ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-FAIL"); }, 3));
     EXPECT_FALSE(menuOpened("MENU-WIN"));
   }
+}
+
+TEST_F(HarvestTest, TheRunClipComesBackAsSoonAsAShortHitClipEnds) {
+  content.write("clips/run-walker-hit.json", R"({"length": 0.2, "wrap": "once", "curves": [
+  {"path": "body", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.2, "value": [0, 0, 10]}]}]})");
+  newWorld();
+  GameRunHarvest* g = play<GameRunHarvest>("run-stones");
+  ASSERT_NE(g, nullptr);
+  g->failCountMax = 5;
+  ASSERT_TRUE(stepUntil([&] { return g->failCount > 0; }, 5));
+  const double hit = now();
+  ASSERT_EQ(g->walker->GetPlayingIndex(), 1);
+  ASSERT_TRUE(stepUntil([&] { return g->walker->GetPlayingIndex() == 0; }, 1));
+  EXPECT_LT(now() - hit, 0.2 + 3 * kDt) << "the walker stood on its last hit frame";
 }
 
 TEST_F(HarvestTest, HopsGoOneLaneAtATimeAndStopAtTheEdges) {

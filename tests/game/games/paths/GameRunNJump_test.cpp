@@ -91,6 +91,29 @@ TEST_F(RunNJumpTest, IdlingRunnerIsHitByClipMovedObstaclesWhileAwakeAndFails) {
   EXPECT_EQ(g->failCount, 3);
 }
 
+TEST_F(RunNJumpTest, ABonusThatReachesTheRunnerGivesALifeBack) {
+  GameRunNJump* g = play<GameRunNJump>("demo-run-n-jump");
+  ASSERT_TRUE(g && g->Playable());
+  g->failCount = 1;  // as after one obstacle
+  g->nextObstacleTime = now() + 100;
+  g->nextBonusTime = now();
+  // The star passes high: the runner jumps for it as it comes.
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        engine::Object* star = g->bonus.get();
+        if (star && g->runState == RunState::RUN) {
+          const float gap = spanX(star).first - spanX(runnerOf(g)).second;
+          if (gap >= 0 && gap < 110) tapButton(g, "button-jump");
+        }
+        return g->failCount == 0;
+      },
+      8))
+      << "the bonus never reached the runner";
+  EXPECT_FALSE(g->HasEnded());
+  step();
+  EXPECT_EQ(display(g)->circleValue, g->maxFailCount);
+}
+
 TEST_F(RunNJumpTest, ButtonsBeforeTheStartDoNotJump) {
   GameRunNJump* g = open<GameRunNJump>("demo-run-n-jump");
   ASSERT_TRUE(g);

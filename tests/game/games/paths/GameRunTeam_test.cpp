@@ -1,6 +1,7 @@
 // The team run on its demo scene: each runner jumps on its own button as a
 // hurdle comes and the race is won; left alone the runners are bumped until
-// the level fails; a button before the start makes no one jump.
+// the level fails; a jump asked outside the race makes that runner jump and run
+// on, counting nothing.
 #include "game/games/paths/GameRunTeam.h"
 
 #include <cmath>
@@ -54,10 +55,30 @@ TEST_F(RunTeamTest, BothRunnersJumpingOnTheirOwnButtonsWinTheRace) {
   EXPECT_EQ(g->failCount, 0);
   EXPECT_GT(jumped[0], 3);
   EXPECT_GT(jumped[1], 3);
+  const bool heldAtEnd[2] = {held[0], held[1]};
+  for (int i = 0; i < 2; ++i)
+    if (held[i]) input().fingerUp(i);
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
-  for (const auto& r : g->runners) EXPECT_EQ(r->state, State::UNKNOWN) << "runners stand after the end";
+  // After the end a runner stands until its button makes it jump and run on; nothing counts any more.
+  int idle = -1;
+  for (int i = 0; i < 2; ++i) {
+    if (heldAtEnd[i]) continue;
+    EXPECT_EQ(g->runners[static_cast<size_t>(i)]->state, State::UNKNOWN) << "runners stand after the end";
+    idle = i;
+  }
+  ASSERT_GE(idle, 0);
+  // The win menu stands in front of the buttons: the request is what a button would send.
+  const size_t shown = menus.size();
+  game::GameRunTeam_Runner* r = g->runners[static_cast<size_t>(idle)].get();
+  idle == 0 ? g->onJump1() : g->onJump2();
+  step();
+  EXPECT_EQ(r->state, State::JUMP);
+  ASSERT_TRUE(stepUntil([&] { return r->state == State::RUN; }, 2));
+  seconds(3);
+  EXPECT_EQ(g->failCount, 0);
+  EXPECT_EQ(menus.size(), shown);
 }
 
 TEST_F(RunTeamTest, RunnersLeftAloneAreBumpedUntilTheLevelFails) {
@@ -80,19 +101,29 @@ TEST_F(RunTeamTest, RunnersLeftAloneAreBumpedUntilTheLevelFails) {
   seconds(1);
   for (size_t i = 0; i < xs.size() && i < g->obstacles.size(); ++i)
     EXPECT_FLOAT_EQ(g->obstacles[i]->position().x, xs[i]);
-  // Keys after the fail make no one jump.
-  holdKey(engine::Key::Left, 0.2);
-  EXPECT_EQ(g->runners[0]->state, State::UNKNOWN);
+  // A key after the fail makes that runner jump, and its bumps count no more.
+  const int fails = g->failCount;
+  holdKey(engine::Key::Left, 0.1);
+  EXPECT_EQ(g->runners[0]->state, State::JUMP);
+  EXPECT_EQ(g->runners[1]->state, State::UNKNOWN);
+  seconds(3);
+  EXPECT_EQ(g->failCount, fails);
 }
 
-TEST_F(RunTeamTest, ButtonBeforeTheStartMakesNoOneJump) {
+TEST_F(RunTeamTest, AJumpAskedBeforeTheStartMakesThatRunnerJumpAndRunOn) {
   GameRunTeam* g = open<GameRunTeam>("demo-run-team");
   ASSERT_TRUE(g);
   seconds(1.5);
-  holdButton(nearEdge(g->findWithNameDeep("button-1")), 0.3);
-  EXPECT_EQ(g->runners[0]->state, State::UNKNOWN);
+  // The intro stands in front of the buttons: the request is what a button would send.
+  g->onJump1();
+  step();
+  EXPECT_EQ(g->runners[0]->state, State::JUMP);
+  EXPECT_EQ(g->runners[1]->state, State::UNKNOWN);
+  ASSERT_TRUE(stepUntil([&] { return g->runners[0]->state == State::RUN; }, 2));
   startLevel(g);
   EXPECT_EQ(g->runners[0]->state, State::RUN);
+  EXPECT_EQ(g->runners[1]->state, State::RUN);
+  EXPECT_EQ(g->failCount, 0);
   holdButton(nearEdge(g->findWithNameDeep("button-2")), 0.1);
   EXPECT_EQ(g->runners[1]->state, State::JUMP);
   EXPECT_EQ(g->runners[0]->state, State::RUN);

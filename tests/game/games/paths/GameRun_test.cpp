@@ -1,6 +1,11 @@
 // The road runner: the demo level won by gliding the walker to the wrappers,
-// the fails-per-star table, the easing after fails in a row, the walker held
-// between the edge ways and the buttons' pushes.
+// the fails-per-star table, the easing after fails in a row with its bonus
+// segments, the walker held between the edge ways and the buttons' pushes, the
+// idle voices, and the runner rules on a lane road: the fail timer, the
+// "mistakes" result and missed items.
+#include <algorithm>
+
+#include "engine/audio/SoundSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/games/paths/GameRun.h"
 #include "game/games/paths/GameRun_AutoPilot.h"
@@ -67,6 +72,75 @@ TEST_F(RoadRunTest, TheWalkerStaysBetweenTheEdgeWaysAndShrinksTowardTheFarOne) {
   seconds(1);
   EXPECT_NEAR(w->position().y, g->ways.front().y, 1e-3);
   EXPECT_NEAR(w->localScale().x, base, 1e-3);
+}
+
+TEST_F(RoadRunTest, IdleVoicesSpeakOnlyWhileTheRunRuns) {
+  GameRun* g = play<GameRun>("demo-run");
+  ASSERT_NE(g, nullptr);
+  g->defaultAudios = {engine::SoundRef{"sounds/run-item"}};
+  g->rndDefaultAudios.emplace(1);
+  g->soundFail = {};
+  // The fail timer ends the run in the next frame, when a voice line is due.
+  g->addFailCount({}, g->failCountMax - 1);
+  g->failAddTime = 0.01f;
+  g->lastFailAddTime = -1;
+  g->nextDefaultAudioTime = 0;
+  if (engine::SoundSource* s = g->audioSource.get()) s->stop();  // the start sound
+  ASSERT_FALSE(g->IsAudioPlaying());
+  seconds(0.1);
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_EQ(g->nextDefaultAudioTime, 0) << "a voice line in the frame the run ended";
+}
+
+TEST_F(RoadRunTest, TheFailTimerAddsAFailEachWaitAndTheWinTellsTheMistakes) {
+  // The lane road brings its three items in about 2.8 s; a fail comes every second.
+  auto* g = open<RunRules>("run-lane");
+  ASSERT_NE(g, nullptr);
+  g->failAddTime = 1;
+  startLevel(g);
+  const double start = now();
+  seconds(0.9);
+  EXPECT_EQ(g->failCount, 0);
+  ASSERT_TRUE(stepUntil([&] { return g->failCount == 1; }, 0.2));
+  EXPECT_NEAR(now() - start, 1, 2 * kDt);
+  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 5));
+  EXPECT_EQ(g->failCount, 2);
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 1);
+  EXPECT_EQ(lastMenu("MENU-WIN")->result.value_or(""), "ошибки: 2");
+}
+
+TEST_F(RoadRunTest, MissedItemsCountAsFailsOnlyWhereTheLevelSaysSo) {
+  for (const bool counted : {false, true}) {
+    SCOPED_TRACE(counted);
+    menus.clear();
+    newWorld();
+    auto* g = play<RunRules>("run-lane");
+    ASSERT_NE(g, nullptr);
+    g->countMissedItems = counted;
+    holdKey(engine::Key::Up, kDt);  // out of the items' lane, as the first comes
+    seconds(2);
+    EXPECT_LE(g->itemsCount, 1);
+    EXPECT_EQ(g->failCount > 0, counted);
+    EXPECT_FALSE(g->HasEnded());
+  }
+}
+
+TEST_F(RoadRunTest, AfterFailsInARowBonusSegmentsComeMoreOften) {
+  game::ACCOUNT::AddResults("demo-run", 0);
+  newWorld();
+  GameRun* g = open<GameRun>("demo-run");
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(g->bonusIdxs);
+  const std::vector<int> withBonus = *g->bonusIdxs;
+  auto bonusShare = [&](float fails) {
+    g->failCount = fails;
+    int n = 0;
+    for (int i = 0; i < 400; ++i) n += std::count(withBonus.begin(), withBonus.end(), g->nextSegIndex()) > 0;
+    return n / 400.0f;
+  };
+  const float plain = bonusShare(1);  // one fail: the plain draw
+  const float eased = bonusShare(2);
+  EXPECT_GT(eased, plain + 0.1f) << plain << " " << eased;
 }
 
 TEST_F(RoadRunTest, FailsInARowSlowTheRoadAndAllowMoreFails) {

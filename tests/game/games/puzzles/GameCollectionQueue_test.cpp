@@ -81,7 +81,14 @@ TEST_F(CollectTest, TheAnnouncedOrderWinsAndTheFinishMessageGoesOnce) {
     intoBasket(g, right);
     EXPECT_EQ(g->count, n + 1) << kind;
     EXPECT_FALSE(right->activeSelf());
-    EXPECT_TRUE(g->findWithNameDeep("TARGETS")->children().size() == 5);
+    // Its picture shows in the basket's target named like it, and one more target shows than before.
+    engine::Object* basket = g->findWithNameDeep("TARGETS");
+    engine::Object* picture = g->findWithNameDeep(basket, right->name());
+    ASSERT_TRUE(picture) << right->name();
+    EXPECT_TRUE(picture->activeSelf());
+    int shown = 0;
+    for (engine::Object* t : basket->children()) shown += t->activeSelf();
+    EXPECT_EQ(shown, n + 1);
   }
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);

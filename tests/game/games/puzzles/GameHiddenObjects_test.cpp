@@ -1,6 +1,7 @@
 // The hedgehog in the garden: it walks to each tapped thing and takes it, the
 // last take wins once; a thing under the hedgehog is taken at once; without a
-// walker things fly up, and two in flight win only once.
+// walker things fly up, and two in flight win only once, when the later one
+// has ended.
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Colliders.h"
 #include "game/games/puzzles/GameHiddenObjects.h"
+#include "game/games/puzzles/GameHiddenObjects_Item.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -79,6 +81,30 @@ TEST_F(HiddenObjectsTest, AThingUnderTheHedgehogIsTakenAtOnceAndAThingToTheLeftT
   EXPECT_LT(hog.localScale().z, 0);
 }
 
+TEST_F(HiddenObjectsTest, ATakeBegunDuringTheHedgehogsTakeDelaysTheWinToItsEnd) {
+  GameHiddenObjects* g = play<GameHiddenObjects>("demo-hidden-objects");
+  ASSERT_TRUE(g && g->walker);
+  for (size_t i = 0; i + 2 < g->items.size(); ++i) {
+    tap(onThing(g->items[i].get()));
+    ASSERT_TRUE(stepUntil([&] { return !g->items[i]; }, 6));
+    seconds(0.7);
+  }
+  // The hedgehog takes the boletus (its own take clip); a thing put under it
+  // and tapped meanwhile is taken at once and flies longer than the clip lasts.
+  engine::Object* boletus = g->items[5].get();
+  engine::Object* pear = g->items[4].get();
+  ASSERT_TRUE(boletus->getComponent<game::GameHiddenObjects_Item>());
+  tap(onThing(boletus));
+  ASSERT_TRUE(stepUntil([&] { return !g->items[5]; }, 6));
+  seconds(0.2);
+  engine::Object& hog = g->walker->object();
+  pear->setPosition({hog.position().x, hog.position().y, pear->position().z});
+  tap(onThing(pear));
+  ASSERT_FALSE(g->items[4]);
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
+  EXPECT_FALSE(engine::anim::of(pear).isRunning(pear, engine::AnimKind::Fade)) << "won while the pear still flies";
+}
+
 TEST_F(HiddenObjectsTest, WithoutAWalkerThingsFlyUpAndTwoInFlightWinOnce) {
   json s = scene();
   json& children = s["objects"][1]["children"];
@@ -93,12 +119,17 @@ TEST_F(HiddenObjectsTest, WithoutAWalkerThingsFlyUpAndTwoInFlightWinOnce) {
   ASSERT_FALSE(g->walker);
   for (size_t i = 0; i + 2 < g->items.size(); ++i) tap(onThing(g->items[i].get()));
   seconds(1);
-  // The last two tapped at once: both fly, the first to land wins.
+  // The last two tapped 0.2 s apart: the first flies, the boletus (a take of its
+  // own, without a walker over at once) goes after it, and the win waits for both.
   const size_t n = g->items.size();
   engine::Object* a = g->items[n - 2].get();
   engine::Object* b = g->items[n - 1].get();
   tap(onThing(a));
+  seconds(0.2);
   tap(onThing(b));
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
+  for (engine::Object* o : {a, b})
+    EXPECT_FALSE(engine::anim::of(o).isRunning(o, engine::AnimKind::Fade)) << o->name() << " still fades at the win";
   seconds(2);
   EXPECT_NEAR(a->position().y, 384, 1) << "a plain thing flies to the top edge";
   ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));

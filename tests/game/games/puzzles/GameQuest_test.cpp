@@ -1,6 +1,7 @@
 // The quest demo played with taps on its items: an errand that needs another
 // first answers with the panel's text, the right order wins, the level timer
-// fails it; a character without a speed still gets there.
+// fails it; a character without a speed still gets there; two errands at one
+// standing point are both done.
 #include "engine/render/Canvas.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/RecordLocalization.h"
@@ -93,6 +94,25 @@ TEST_F(QuestTest, ACharacterWithoutSpeedIsPutThereAtOnceAndStillTakesErrands) {
   EXPECT_NEAR(engine::Vec3::distance(oven->person->object().position(), oven->point->position()), 0, 30);
   errand(g, "table");
   EXPECT_TRUE(item(g, "table")->IsDone());
+}
+
+TEST_F(QuestTest, TwoErrandsAtOneStandingPointAreBothDoneAndWin) {
+  GameQuest* g = play<GameQuest>("demo-quest");
+  ASSERT_TRUE(g && g->questReady);
+  GameQuest_Item* oven = item(g, "oven");
+  GameQuest_Item* table = item(g, "table");
+  ASSERT_TRUE(oven && table);
+  table->point = oven->point;
+  errand(g, "oven");
+  seconds(1.2);
+  ASSERT_TRUE(oven->IsDone());
+  // Timosha stands there already: the walk is over at once.
+  tap(at(&table->object()));
+  EXPECT_TRUE(stepUntil([&] { return table->IsDone(); }, 2)) << "the errand tapped, not the first one at its point";
+  errand(g, "tree");
+  ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 3));
+  seconds(1.2);
+  EXPECT_TRUE(menuOpened("MENU-WIN"));
 }
 
 }  // namespace

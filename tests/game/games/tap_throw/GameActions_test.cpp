@@ -3,6 +3,7 @@
 #include "game/games/tap_throw/GameActions.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/anim/Animator.h"
 #include "tests/game/games/tap_throw/TapChooseFixture.h"
@@ -76,13 +77,20 @@ TEST_F(ActionsTest, TheThirdWrongTapFailsAtOnceAndTheStepJustTappedCountsAsWrong
 }
 
 TEST_F(ActionsTest, TheButtonsChangePlacesButKeepTheirOrder) {
-  GameActions* g = play<GameActions>("demo-actions");
-  ASSERT_TRUE(g);
-  std::vector<float> xs;
-  for (int k = 0; k < 4; ++k) xs.push_back(testing_support::at(button(g, k)).x);
-  std::vector<float> sorted = xs;
-  std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<float>{-330, -110, 110, 330}));
+  // Each seed deals the four places anew; the steps keep their order in the list.
+  std::set<std::vector<float>> deals;
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    newWorld(seed);
+    GameActions* g = open<GameActions>("demo-actions");
+    ASSERT_TRUE(g);
+    std::vector<float> xs;
+    for (int k = 0; k < 4; ++k) xs.push_back(testing_support::at(button(g, k)).x);
+    std::vector<float> sorted = xs;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<float>{-330, -110, 110, 330}));
+    deals.insert(xs);
+  }
+  EXPECT_GE(deals.size(), 3u) << "the places were not shuffled";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // without gaps, and a scene without tiles that leaves the game still.
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -89,10 +90,14 @@ TEST_F(BobsleyTest, RocksInjureOnceEachAndEnoughFail) {
 
   GameBobsley* g = play<GameBobsley>("demo-bobsley");
   ASSERT_TRUE(g);
-  float shown = 0;
+  float shown = 0, before = 0;
+  std::map<uint64_t, int> injuriesBy;  // rock id: injuries it gave
   ASSERT_TRUE(stepUntil(
       [&] {
         drive(g);
+        // A rock's injury is a whole one in a single frame (a fall adds only a little a frame).
+        if (g->failCount - before > 0.9f) ++injuriesBy[g->lastColliderId];
+        before = g->failCount;
         // Every injury change is shown at once: marker and circle.
         if (g->failCount > shown + 0.5f) {
           shown = g->failCount;
@@ -102,6 +107,8 @@ TEST_F(BobsleyTest, RocksInjureOnceEachAndEnoughFail) {
       },
       60))
       << "injuries " << g->failCount;
+  EXPECT_FALSE(injuriesBy.empty());
+  for (const auto& [rock, n] : injuriesBy) EXPECT_EQ(n, 1) << "rock " << rock << " injured more than once";
   seconds(1.2);
   EXPECT_TRUE(menuOpened("MENU-FAIL"));
   EXPECT_FALSE(menuOpened("MENU-WIN"));

@@ -1,7 +1,8 @@
 // The automatic throwers on their demo scene: the bears wind up and throw on
-// their own; a basket dragged to where every treat comes down wins, one far
-// away fails at the third miss; the bears take turns in the queue mode, and in
-// the return mode a caught treat counts only when it is back.
+// their own; a basket dragged to where every treat comes down wins, also one
+// held by a finger under each treat in flight; one far away fails at the third
+// miss; the bears take turns in the queue mode, and in the return mode a caught
+// treat counts only when it is back.
 #include <vector>
 
 #include "engine/anim/ClipAnimation.h"
@@ -46,6 +47,31 @@ TEST_F(ThrowAutoTest, ABasketThatMeetsEveryTreatWins) {
   EXPECT_EQ(g->okCount, g->templateCount());
   EXPECT_TRUE(basket(g)->find("pic")->getComponent<engine::ClipAnimation>()->isPlaying()) << "the basket bounces at a catch";
   EXPECT_EQ(g->failCount, 0);
+  seconds(1.2);
+  ASSERT_TRUE(menuOpened("MENU-WIN"));
+  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+}
+
+TEST_F(ThrowAutoTest, ABasketDraggedByAFingerUnderEachTreatWins) {
+  GameThrowAuto* g = play<GameThrowAuto>("demo-throw-auto");
+  ASSERT_TRUE(g);
+  engine::Object* b = basket(g);
+  // The finger takes the basket near its right end and follows each treat in flight.
+  const engine::Vec2 grip = testing_support::at(b) + engine::Vec2{70, 30};
+  const float offset = grip.x - b->position().x;
+  press(grip);
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        engine::Object* treat = g->throwItem();
+        if (treat && treat->parent() == &g->object()) moveTo({treat->position().x + offset, grip.y});
+        return g->HasEnded();
+      },
+      40))
+      << "caught " << g->okCount << ", missed " << g->failCount;
+  release();
+  EXPECT_EQ(g->okCount, g->templateCount());
+  EXPECT_EQ(g->failCount, 0);
+  EXPECT_NEAR(b->position().y, -205, 1) << "the basket moves only across";
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
