@@ -15,6 +15,7 @@ namespace deal_test {
 class DealFixture : public testing_support::PlayFixture {
  public:
   using PlayFixture::drag;
+  using PlayFixture::input;
   using PlayFixture::seconds;
   using PlayFixture::step;
   using PlayFixture::stepUntil;
@@ -49,6 +50,12 @@ inline const DealChecks& dealChecks() {
     return c;
   }();
   return checks;
+}
+
+// A picture finished before its finish button is tapped: the oracles tap it.
+inline void tapFinishButton(DealFixture& f, game::Game& g, engine::Object* button) {
+  if (g.HasEnded() || !button) return;
+  if (f.stepUntil([&] { return button->activeInHierarchy(); }, 5)) f.tap(testing_support::at(button));
 }
 
 // "" when `ok`, else `why`: the checks' way of naming a fault.

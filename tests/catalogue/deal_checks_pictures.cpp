@@ -80,11 +80,7 @@ void jigsawWin(DealFixture& f, game::Game& gg) {
     }
     if (!moved) break;
   }
-  // A finished picture waits for its finish button.
-  if (!g.HasEnded() && g.buttonFinish) {
-    f.stepUntil([&] { return g.buttonFinish->activeInHierarchy(); }, 5);
-    f.tap(at(g.buttonFinish.get()));
-  }
+  tapFinishButton(f, g, g.buttonFinish.get());
 }
 
 // Quarter turns about the view axis; -1 when the tile is turned about another axis.
@@ -107,6 +103,20 @@ std::string rotateFault(game::Game& gg) {
     home += q == 0;
   }
   return unless(g.items.size() < 2 || home < static_cast<int>(g.items.size()), "dealt whole");
+}
+
+// The rotating tiles' oracle: a tile away from upright tapped until it is.
+void rotateWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GamePuzzleRotate&>(gg);
+  for (int taps = 0; taps < 100 && !g.finish && !g.HasEnded(); ++taps) {
+    Object* away = nullptr;
+    for (const auto& h : g.items)
+      if (!away && quarterTurns(&h->object()) != 0) away = &h->object();
+    if (!away) break;
+    f.tap(at(away));
+    f.seconds(game::GamePuzzleRotate::rotateTime + 0.1);
+  }
+  tapFinishButton(f, g, g.buttonFinish.get());
 }
 
 // The sliding tiles: the board a permutation of the homes with one hole,
@@ -205,6 +215,22 @@ std::string memoryFault(game::Game& gg) {
   return unless(live == active + static_cast<int>(later.size()), "pieces lost");
 }
 
+// The memory pieces' oracle: once a round is asked, each of its pieces tapped.
+void memoryWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GamePuzzleFind&>(gg);
+  for (int rounds = 0; rounds < 50 && !g.HasEnded(); ++rounds) {
+    if (!f.stepUntil([&] { return g.roundStarted || g.HasEnded() || g.finished; }, 15)) break;
+    if (g.HasEnded() || g.finished) break;
+    for (const auto& h : g.items)
+      if (game::GamePuzzleFind_Item* item = h.get(); item && item->active && !item->isOpen) {
+        f.tap(at(&item->object()));
+        f.seconds(0.2);
+      }
+    f.stepUntil([&] { return !g.roundStarted; }, 5);
+  }
+  tapFinishButton(f, g, g.buttonFinish.get());
+}
+
 // The block shapes: from where the shape is dealt, moves and turns within
 // its range bring it home (a search over its positions and turns).
 std::string blocksFault(game::Game& gg) {
@@ -287,12 +313,12 @@ void addPictureDeals(DealChecks& checks) {
                           jigsawFault, jigsawWin};
   checks["GamePuzzleRotate"] = {false,
                                 [](game::Game& g) { return !dynamic_cast<game::GamePuzzleRotate&>(g).items.empty(); },
-                                rotateFault, nullptr};
+                                rotateFault, rotateWin};
   checks["GamePyatnashki"] = {false, [](game::Game& g) { return dynamic_cast<game::GamePyatnashki&>(g).matrix != nullptr; },
                               slidingFault, nullptr};
   checks["GamePuzzleLine"] = {false, nullptr, stripsFault, nullptr};
   checks["GamePuzzleFind"] = {true, [](game::Game& g) { return dynamic_cast<game::GamePuzzleFind&>(g).roundCount > 0; },
-                              memoryFault, nullptr};
+                              memoryFault, memoryWin};
   checks["GamePuzzleTetris"] = {
       true,
       [](game::Game& g) {

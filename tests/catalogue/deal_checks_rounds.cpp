@@ -46,6 +46,37 @@ std::string wordFault(game::Game& gg) {
   return unless(!letters.empty() && letters == want, "the patches do not hold the word's letters");
 }
 
+std::u16string letterOf(const engine::Handle<game::ObjectDrag>& h) {
+  auto* info = h ? h->object().getComponent<game::ObjectInfo>() : nullptr;
+  return info ? game::FONT::toUtf16(info->txt_rus) : std::u16string();
+}
+
+// The word assembly's oracle: the first patch out of place is fetched by
+// dragging the patch with its letter onto it, word after word.
+void wordWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameWordAssemble&>(gg);
+  auto dealt = [&] {
+    return !g.items.empty() && std::all_of(g.items.begin(), g.items.end(), [](const auto& h) { return bool(h); });
+  };
+  for (int moves = 0; moves < 100 && !g.HasEnded(); ++moves) {
+    if (!f.stepUntil([&] { return g.HasEnded() || (dealt() && g.currItemIndex < 0 && g.IsRunning()); }, 10)) break;
+    if (g.HasEnded()) break;
+    const std::u16string want = game::FONT::toUtf16(g.requiredText);
+    size_t k = 0;
+    while (k < g.items.size() && k < want.size() && letterOf(g.items[k]) == want.substr(k, 1)) ++k;
+    if (k >= g.items.size()) {
+      f.seconds(0.5);  // joined: the next word slides in
+      continue;
+    }
+    size_t j = k + 1;
+    while (j < g.items.size() && letterOf(g.items[j]) != want.substr(k, 1)) ++j;
+    ASSERT_LT(j, g.items.size()) << "no patch holds the letter wanted";
+    const engine::Vec3 to = g.items[k]->object().position();
+    f.drag(testing_support::at(&g.items[j]->object()), {to.x, to.y}, 8);
+    f.stepUntil([&] { return g.currItemIndex < 0; }, 3);
+  }
+}
+
 // The pictures of a place's set, sorted.
 std::vector<std::string> pictures(Object* place) {
   std::vector<std::string> out;
@@ -70,6 +101,24 @@ std::string sumFault(game::Game& gg) {
                 looksRight ? "the sum shown is right but counts as wrong" : "the sum shown is wrong but counts as right");
 }
 
+// The picture sums' oracle: the sets counted, and "yes" or "no" tapped by them.
+void sumWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameMathSumm&>(gg);
+  Object* yes = g.findWithNameDeep("button-yes");
+  Object* no = g.findWithNameDeep("button-no");
+  ASSERT_TRUE(yes && no);
+  int answered = 0;
+  for (int rounds = 0; rounds < 100 && !g.HasEnded(); ++rounds) {
+    if (!f.stepUntil([&] { return g.HasEnded() || (g.roundStarted && g.rounds > answered); }, 10)) break;
+    if (g.HasEnded()) break;
+    answered = g.rounds;
+    std::vector<std::string> a = pictures(g.places[0].get()), b = pictures(g.places[1].get());
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    f.tap(testing_support::at(a == pictures(g.places[2].get()) ? yes : no));
+  }
+}
+
 // Exactly one cell shows a right item.
 std::string selectFault(game::Game& gg) {
   auto& g = dynamic_cast<game::GameSelectFrom&>(gg);
@@ -80,6 +129,20 @@ std::string selectFault(game::Game& gg) {
     if (game::GameSelectFrom::getIndex(g.itemsCorrect, item) >= 0 && shown(item)) ++right;
   }
   return unless(right == 1, std::to_string(right) + " right items on show");
+}
+
+// The select rounds' oracle: the cell with the right item tapped, round after round.
+void selectWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameSelectFrom&>(gg);
+  for (int rounds = 0; rounds < 100 && !g.HasEnded(); ++rounds) {
+    if (!f.stepUntil([&] { return g.roundOpen || g.HasEnded(); }, 10) || g.HasEnded()) break;
+    for (const auto& c : g.cells)
+      if (c && !c->children().empty() && game::GameSelectFrom::getIndex(g.itemsCorrect, c->children().front()) >= 0) {
+        f.tap(testing_support::at(c.get()));
+        break;
+      }
+    f.stepUntil([&] { return !g.roundOpen; }, 2);
+  }
 }
 
 std::string pictureOf(Object* o) {
@@ -101,6 +164,16 @@ std::string eatFault(game::Game& gg) {
   auto* collider = eat.getComponent<engine::Collider>();
   if (!shown(&eat) || (collider && !collider->enabled())) return "the edible item cannot be tapped";
   return unless(edible == 1, std::to_string(edible) + " edible pictures on show");
+}
+
+// The eat-or-not oracle: the edible item tapped, turn after turn.
+void eatWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameEatNoeat&>(gg);
+  for (int turns = 0; turns < 100 && !g.HasEnded(); ++turns) {
+    if (!f.stepUntil([&] { return g.turnOpen || g.HasEnded(); }, 10) || g.HasEnded()) break;
+    f.tap(testing_support::at(&g.items[static_cast<size_t>(g.eat_index)]->object()));
+    f.stepUntil([&] { return !g.turnOpen; }, 2);
+  }
 }
 
 // Right items come: the game has some, and the first jump is one of its items.
@@ -125,6 +198,21 @@ std::string fallSortFault(game::Game& gg) {
   return unless(shown(g.items[static_cast<size_t>(g.currItemIndex)].get()), "the falling item is out of sight");
 }
 
+// The falling sort's oracle: the arrows bring each falling item over its own column.
+void fallSortWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameFallSorting&>(gg);
+  int sorted = -1;
+  for (int rounds = 0; rounds < 200 && !g.HasEnded(); ++rounds) {
+    if (!f.stepUntil([&] { return g.HasEnded() || (g.startItemTime >= 0 && g.itemsCount > sorted); }, 15)) break;
+    if (g.HasEnded()) break;
+    sorted = g.itemsCount;
+    for (int presses = 0; presses < 20 && g.currN != g.currItemIndex; ++presses) {
+      f.input().pressKey(g.currN < g.currItemIndex ? engine::Key::Right : engine::Key::Left);
+      f.step();
+    }
+  }
+}
+
 // The shown row holds the toy to pick, once.
 std::string toySortFault(game::Game& gg) {
   auto& g = dynamic_cast<game::GameToySorting&>(gg);
@@ -145,17 +233,17 @@ void addRoundDeals(DealChecks& checks) {
                                   return !items.empty() && std::all_of(items.begin(), items.end(),
                                                                        [](const auto& h) { return bool(h); });
                                 },
-                                wordFault, nullptr};
+                                wordFault, wordWin};
   checks["GameMathSumm"] = {true, [](game::Game& g) { return dynamic_cast<game::GameMathSumm&>(g).rounds > 0; },
-                            sumFault, nullptr};
+                            sumFault, sumWin};
   checks["GameSelectFrom"] = {true, [](game::Game& g) { return dynamic_cast<game::GameSelectFrom&>(g).roundOpen; },
-                              selectFault, nullptr};
+                              selectFault, selectWin};
   checks["GameEatNoeat"] = {true, [](game::Game& g) { return dynamic_cast<game::GameEatNoeat&>(g).turnOpen; },
-                            eatFault, nullptr};
+                            eatFault, eatWin};
   checks["GameCatchSort"] = {true, nullptr, catchSortFault, nullptr};
   checks["GameFallSorting"] = {true,
                                [](game::Game& g) { return dynamic_cast<game::GameFallSorting&>(g).currItemIndex >= 0; },
-                               fallSortFault, nullptr};
+                               fallSortFault, fallSortWin};
   checks["GameToySorting"] = {true, [](game::Game& g) { return dynamic_cast<game::GameToySorting&>(g).currIndex >= 0; },
                               toySortFault, nullptr};
 }
