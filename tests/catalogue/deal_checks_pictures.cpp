@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 
 #include "engine/anim/ValueAnimations.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/behaviours/ObjectDragAxis.h"
 #include "game/framework/sprites/SpriteTextureMap2D.h"
@@ -25,6 +27,7 @@
 #include "game/games/puzzles/MatrixObjs.h"
 #include "tests/catalogue/DealChecks.h"
 #include "tests/game/games/puzzles/JigsawOracle.h"
+#include "tests/game/games/puzzles/SlidingOracle.h"
 
 namespace deal_test {
 
@@ -171,6 +174,23 @@ std::string slidingFault(game::Game& gg) {
   return unless(permParity == holeParity, "the tiles cannot be slid home (odd permutation)");
 }
 
+// The sliding tiles' oracle (a three-by-three board): the help hand let go,
+// then the searched pieces slid toward the hole one by one.
+void slidingWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GamePyatnashki&>(gg);
+  ASSERT_TRUE(g.matrix && g.matrix->nx == 3 && g.matrix->ny == 3) << "the oracle plays three by three";
+  const std::vector<int> moves = sliding_test::solve(sliding_test::boardOf(&g));
+  f.tap({400, 300});
+  f.step(2);
+  for (int piece : moves) {
+    game::ObjectDragAxis* d = g.items[static_cast<size_t>(piece)].get();
+    const Vec2 from = at(&d->object());
+    f.drag(from, from + Vec2{d->dragTo.x, d->dragTo.y} * 0.8f);
+    ASSERT_TRUE(f.stepUntil([&] { return g.currentItemId == 0 && !d->IsBack(); }, 3)) << d->object().name();
+  }
+  tapFinishButton(f, g, g.buttonFinish.get());
+}
+
 // The shifted strips: each strip on a step of its cycle, and the strips in a
 // turn of their row that the left and right buttons can undo.
 std::string stripsFault(game::Game& gg) {
@@ -231,45 +251,88 @@ void memoryWin(DealFixture& f, game::Game& gg) {
   tapFinishButton(f, g, g.buttonFinish.get());
 }
 
-// The block shapes: from where the shape is dealt, moves and turns within
-// its range bring it home (a search over its positions and turns).
-std::string blocksFault(game::Game& gg) {
-  auto& g = dynamic_cast<game::GamePuzzleTetris&>(gg);
-  game::GamePuzzleTetris_Item* item = g.currItem.get();
-  if (!item) return "no shape dealt";
-  Object& shape = item->object();
+// The block shapes: the fewest presses (left, right, down, up, turn) that
+// bring the dealt shape onto its home, searched over its positions and turns
+// within its range; none when no presses do.
+constexpr engine::Key kBlockKeys[] = {engine::Key::Left, engine::Key::Right, engine::Key::Down, engine::Key::Up,
+                                      engine::Key::Return};
+
+std::optional<std::vector<int>> blocksPlan(game::GamePuzzleTetris_Item& item) {
+  Object& shape = item.object();
   const Vec3 startPos = shape.position();
-  const float startAngle = item->angle;
+  const float startAngle = item.angle;
   auto put = [&](Vec3 p, float a) {
     shape.setPosition(p);
-    item->angle = 0;
-    item->Rotate(a);
+    item.angle = 0;
+    item.Rotate(a);
   };
-  using State = std::pair<std::pair<long, long>, int>;
-  auto key = [&](Vec3 p, float a) {
-    return State{{std::lround(p.x * 4), std::lround(p.y * 4)}, static_cast<int>(std::lround(a)) % 360};
+  using Key = std::pair<std::pair<long, long>, int>;
+  auto key = [](Vec3 p, float a) {
+    return Key{{std::lround(p.x * 4), std::lround(p.y * 4)}, static_cast<int>(std::lround(a)) % 360};
   };
-  std::set<State> seen{key(startPos, startAngle)};
+  struct From {
+    Key parent;
+    int press;
+  };
+  std::map<Key, From> from{{key(startPos, startAngle), {key(startPos, startAngle), -1}}};
   std::queue<std::pair<Vec3, float>> open;
   open.push({startPos, startAngle});
-  bool home = false;
-  while (!open.empty() && !home && seen.size() < 20000) {
+  std::optional<Key> home;
+  while (!open.empty() && !home && from.size() < 20000) {
     const auto [p, a] = open.front();
     open.pop();
     put(p, a);
-    if (item->OnPlace()) home = true;
-    for (int m = 0; m < 5 && !home; ++m) {
+    if (item.OnPlace()) home = key(p, a);
+    for (int press = 0; press < 5 && !home; ++press) {
       put(p, a);
-      if (m < 4)
-        item->Move({m == 0 ? -1.f : m == 1 ? 1.f : 0.f, m == 2 ? -1.f : m == 3 ? 1.f : 0.f});
+      if (press < 4)
+        item.Move({press == 0 ? -1.f : press == 1 ? 1.f : 0.f, press == 2 ? -1.f : press == 3 ? 1.f : 0.f});
       else
-        item->Rotate(90);
+        item.Rotate(90);
       const Vec3 q = shape.position();
-      if (seen.insert(key(q, item->angle)).second) open.push({q, item->angle});
+      if (from.emplace(key(q, item.angle), From{key(p, a), press}).second) open.push({q, item.angle});
     }
   }
   put(startPos, startAngle);
-  return unless(home, "the shape cannot be moved or turned onto its home");
+  if (!home) return std::nullopt;
+  std::vector<int> presses;
+  for (Key k = *home; from.at(k).press >= 0; k = from.at(k).parent) presses.insert(presses.begin(), from.at(k).press);
+  return presses;
+}
+
+std::string blocksFault(game::Game& gg) {
+  game::GamePuzzleTetris_Item* item = dynamic_cast<game::GamePuzzleTetris&>(gg).currItem.get();
+  if (!item) return "no shape dealt";
+  return unless(blocksPlan(*item).has_value(), "the shape cannot be moved or turned onto its home");
+}
+
+bool blockDealt(game::Game& g) {
+  // Dealt once it has come in (it appears large and shrinks to its size).
+  game::GamePuzzleTetris_Item* item = dynamic_cast<game::GamePuzzleTetris&>(g).currItem.get();
+  return item && item->enabled && !engine::anim::of(&item->object()).isRunning(&item->object());
+}
+
+// The block shapes' oracle: each shape dealt is pressed home by the keys.
+void blocksWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GamePuzzleTetris&>(gg);
+  for (int shapes = 0; shapes < 50 && !g.HasEnded(); ++shapes) {
+    if (!f.stepUntil([&] { return g.HasEnded() || blockDealt(g); }, 10) || g.HasEnded()) break;
+    game::GamePuzzleTetris_Item* item = g.currItem.get();
+    const auto plan = blocksPlan(*item);
+    ASSERT_TRUE(plan);
+    for (int press : *plan) {
+      f.input().pressKey(kBlockKeys[press]);
+      f.step();
+    }
+    if (plan->empty()) {
+      // Dealt home (never meant to be): a turn round brings the check.
+      for (int k = 0; k < 4; ++k) {
+        f.input().pressKey(engine::Key::Return);
+        f.step();
+      }
+    }
+    f.stepUntil([&] { return g.HasEnded() || g.currItem.get() != item || !item->enabled; }, 10);
+  }
 }
 
 // The trays: as many parts as places, each on a tray place of its own within reach.
@@ -315,18 +378,12 @@ void addPictureDeals(DealChecks& checks) {
                                 [](game::Game& g) { return !dynamic_cast<game::GamePuzzleRotate&>(g).items.empty(); },
                                 rotateFault, rotateWin};
   checks["GamePyatnashki"] = {false, [](game::Game& g) { return dynamic_cast<game::GamePyatnashki&>(g).matrix != nullptr; },
-                              slidingFault, nullptr};
+                              slidingFault, slidingWin};
   checks["GamePuzzleLine"] = {false, nullptr, stripsFault, nullptr};
   checks["GamePuzzleFind"] = {true, [](game::Game& g) { return dynamic_cast<game::GamePuzzleFind&>(g).roundCount > 0; },
                               memoryFault, memoryWin};
   checks["GamePuzzleTetris"] = {
-      true,
-      [](game::Game& g) {
-        // Dealt once it has come in (it appears large and shrinks to its size).
-        game::GamePuzzleTetris_Item* item = dynamic_cast<game::GamePuzzleTetris&>(g).currItem.get();
-        return item && !engine::anim::of(&item->object()).isRunning(&item->object());
-      },
-      blocksFault, nullptr};
+      true, blockDealt, blocksFault, blocksWin};
   checks["GameAssemble"] = {false, nullptr, trayFault<game::GameAssemble>, trayWin<game::GameAssemble>};
   checks["GameAssembleHidden"] = {false, nullptr, trayFault<game::GameAssembleHidden>,
                                   trayWin<game::GameAssembleHidden>};
