@@ -2,9 +2,11 @@
 // search over the slides for each walker's way) and the maze's check points
 // (every point asked for lies at a junction the walker's arrows reach).
 #include <cmath>
+#include <map>
 #include <queue>
 #include <set>
 
+#include "engine/input/Input.h"
 #include "game/behaviours/ObjectInfo.h"
 #include "game/games/graph/Node.h"
 #include "game/games/paths/GameLabirinthCheckPoints.h"
@@ -93,37 +95,71 @@ void stepsWin(DealFixture& f, game::Game& gg) {
   }
 }
 
-// The maze: the junctions the arrows reach from where the walker stands.
-std::vector<game::Node*> reachable(game::Node* from) {
-  std::vector<game::Node*> out;
-  std::set<game::Node*> seen{from};
+// The maze's arrows, as keys and as directions.
+constexpr engine::Key kArrowKeys[] = {engine::Key::Right, engine::Key::Left, engine::Key::Up, engine::Key::Down};
+const Vec2 kArrowDirs[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+// The junctions the arrows reach from where the walker stands, each with the
+// junction and the arrow it is reached from first.
+std::map<game::Node*, std::pair<game::Node*, int>> reachable(game::Node* from) {
+  std::map<game::Node*, std::pair<game::Node*, int>> out{{from, {nullptr, -1}}};
   std::queue<game::Node*> open;
   open.push(from);
   while (!open.empty()) {
     game::Node* n = open.front();
     open.pop();
-    out.push_back(n);
-    for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
-      if (game::Node* k = game::MazeGraph::getNodeTo(n, d); k && seen.insert(k).second) open.push(k);
+    for (int a = 0; a < 4; ++a)
+      if (game::Node* k = game::MazeGraph::getNodeTo(n, kArrowDirs[a]); k && out.emplace(k, std::make_pair(n, a)).second)
+        open.push(k);
   }
   return out;
+}
+
+bool atPoint(game::GameLabirinthCheckPoints& g, game::Node* n, const game::ObjectInfo& p) {
+  const Vec3 w = game::MazeGraph::worldOf(g, n->point), q = p.object().position();
+  return std::hypot(w.x - q.x, w.y - q.y) <= g.pointRadius;
 }
 
 std::string checkPointsFault(game::Game& gg) {
   auto& g = dynamic_cast<game::GameLabirinthCheckPoints&>(gg);
   if (!g.Playable() || !g.currNode) return "no maze";
   if (g.nPoint < 0 || g.nPoint >= static_cast<int>(g.points.size())) return "no point asked for";
-  const std::vector<game::Node*> junctions = reachable(g.currNode);
+  const auto junctions = reachable(g.currNode);
   for (const auto& p : g.points) {
-    const Vec3 q = p->object().position();
     bool near = false;
-    for (game::Node* n : junctions) {
-      const Vec3 w = game::MazeGraph::worldOf(g, n->point);
-      near = near || std::hypot(w.x - q.x, w.y - q.y) <= g.pointRadius;
-    }
+    for (const auto& [n, from] : junctions) near = near || atPoint(g, n, *p);
     if (!near) return p->object().name() + " lies at no junction the walker reaches";
   }
   return "";
+}
+
+// The check points' oracle: the arrows walk the fewest steps to each point asked for.
+void checkPointsWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameLabirinthCheckPoints&>(gg);
+  auto press = [&](int arrow) {
+    f.input().pressKey(kArrowKeys[arrow]);
+    f.step();
+    f.stepUntil([&] { return !g.isWalking; }, 10);
+  };
+  for (int asked = 0; asked < 100 && !g.HasEnded() && !g.finished; ++asked) {
+    const int point = g.nPoint;
+    const auto junctions = reachable(g.currNode);
+    game::Node* goal = nullptr;
+    for (const auto& [n, from] : junctions)
+      if (!goal && atPoint(g, n, *g.points[static_cast<size_t>(point)])) goal = n;
+    ASSERT_TRUE(goal) << "point " << point << " out of reach";
+    std::vector<int> arrows;
+    for (game::Node* n = goal; junctions.at(n).first; n = junctions.at(n).first) arrows.insert(arrows.begin(), junctions.at(n).second);
+    if (arrows.empty()) {
+      // Standing on it: a step away and back.
+      for (int a = 0; a < 4 && arrows.empty(); ++a)
+        if (game::Node* k = game::MazeGraph::getNodeTo(g.currNode, kArrowDirs[a]))
+          for (int b = 0; b < 4; ++b)
+            if (game::MazeGraph::getNodeTo(k, kArrowDirs[b]) == g.currNode) arrows = {a, b};
+    }
+    for (int a : arrows) press(a);
+    f.stepUntil([&] { return g.HasEnded() || g.finished || g.nPoint != point; }, 5);
+  }
 }
 
 }  // namespace
@@ -133,7 +169,7 @@ void addBoardDeals(DealChecks& checks) {
   checks["GameRollTheBallSteps"] = {false, nullptr, stepsFault, stepsWin};
   checks["GameLabirinthCheckPoints"] = {
       true, [](game::Game& g) { return dynamic_cast<game::GameLabirinthCheckPoints&>(g).nPoint >= 0; },
-      checkPointsFault, nullptr};
+      checkPointsFault, checkPointsWin};
 }
 
 }  // namespace deal_test
