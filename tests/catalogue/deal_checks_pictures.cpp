@@ -213,6 +213,34 @@ std::string stripsFault(game::Game& gg) {
   return "the strips are in an order no turn of the row gives";
 }
 
+// The shifted strips' oracle: the row turned back by its left button, then
+// each strip stepped home by the button nearest to it, then OK.
+void stripsWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GamePuzzleLine&>(gg);
+  auto press = [&](game::TouchObject* b) {
+    ASSERT_TRUE(b);
+    f.stepUntil([&] { return !g.busy; }, 3);
+    f.tap(at(&b->object()));
+    f.stepUntil([&] { return !g.busy; }, 3);
+  };
+  auto inOrder = [&] {
+    for (size_t i = 0; i < g.segsList.size(); ++i)
+      if (g.segsList[i].get() != &g.segs[i]->object()) return false;
+    return true;
+  };
+  for (size_t turns = 0; turns <= g.segs.size() && !inOrder(); ++turns) press(g.buttonLeft ? g.buttonLeft.get() : g.buttonRight.get());
+  ASSERT_TRUE(inOrder());
+  for (size_t i = 0; i < g.segs.size(); ++i) {
+    game::TouchObject* nearest = nullptr;
+    for (const auto& b : g.buttons)
+      if (b && (!nearest || std::abs(b->object().position().x - g.segs[i]->object().position().x) <
+                                std::abs(nearest->object().position().x - g.segs[i]->object().position().x)))
+        nearest = b.get();
+    for (int taps = 0; taps < g.steps && g.segsStep[i] != 0; ++taps) press(nearest);
+  }
+  if (!g.HasEnded() && g.buttonOk) tapFinishButton(f, g, &g.buttonOk->object());
+}
+
 // The memory pieces: the round shows its count of distinct pieces, and every
 // other piece is left for the later rounds.
 std::string memoryFault(game::Game& gg) {
@@ -379,7 +407,7 @@ void addPictureDeals(DealChecks& checks) {
                                 rotateFault, rotateWin};
   checks["GamePyatnashki"] = {false, [](game::Game& g) { return dynamic_cast<game::GamePyatnashki&>(g).matrix != nullptr; },
                               slidingFault, slidingWin};
-  checks["GamePuzzleLine"] = {false, nullptr, stripsFault, nullptr};
+  checks["GamePuzzleLine"] = {false, nullptr, stripsFault, stripsWin};
   checks["GamePuzzleFind"] = {true, [](game::Game& g) { return dynamic_cast<game::GamePuzzleFind&>(g).roundCount > 0; },
                               memoryFault, memoryWin};
   checks["GamePuzzleTetris"] = {

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Colliders.h"
+#include "game/behaviours/ObjectAnimationPlayer.h"
 #include "game/behaviours/ObjectDrag.h"
 #include "game/behaviours/ObjectInfo.h"
 #include "game/behaviours/ObjectJump.h"
@@ -21,6 +23,7 @@
 #include "game/games/tap_throw/GameSelectFrom.h"
 #include "game/games/tap_throw/GameWordAssemble.h"
 #include "tests/catalogue/DealChecks.h"
+#include "tests/game/games/tap_throw/CatchSortOracle.h"
 
 namespace deal_test {
 
@@ -189,6 +192,13 @@ std::string catchSortFault(game::Game& gg) {
   return unless(jumping >= 1, "nothing to tap");
 }
 
+// The catch-and-sort oracle: the right items tapped mid-jump.
+void catchSortWin(DealFixture& f, game::Game& gg) {
+  catch_sort_test::catchRightItems(
+      dynamic_cast<game::GameCatchSort&>(gg), 120, [&f](engine::Vec2 p) { f.tap(p); }, [&f] { f.step(); },
+      [&f] { return f.world().time(); });
+}
+
 // The falling item comes down a column the arrows can leave for its own.
 std::string fallSortFault(game::Game& gg) {
   auto& g = dynamic_cast<game::GameFallSorting&>(gg);
@@ -224,6 +234,32 @@ std::string toySortFault(game::Game& gg) {
   return unless(tagged == 1, std::to_string(tagged) + " toys to pick");
 }
 
+// The toy sorting's oracle: the walker stepped under the toy to pick, which it takes.
+void toySortWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameToySorting&>(gg);
+  using State = game::GameToySorting::StateType;
+  auto idle = [&] { return g.walkerState == State::IDLE; };
+  for (int rounds = 0; rounds < 100 && !g.HasEnded(); ++rounds) {
+    const int taken = g.count;
+    if (!f.stepUntil([&] { return g.HasEnded() || (g.currIndex >= 0 && !g.roundComplete && idle()); }, 15)) break;
+    if (g.HasEnded()) break;
+    Object* block = g.itemBlocks[static_cast<size_t>(g.currIndex)].get();
+    Object* toy = nullptr;
+    for (Object* k : block->children())
+      if (k->tag() == g.itemTag) toy = k;
+    ASSERT_TRUE(toy);
+    Object& w = g.walker->object();
+    for (int steps = 0; steps < 20 && std::abs(toy->position().x - w.position().x) >= 50; ++steps) {
+      f.input().pressKey(toy->position().x > w.position().x ? engine::Key::Right : engine::Key::Left);
+      f.step();
+      f.stepUntil(idle, 5);
+    }
+    f.input().pressKey(engine::Key::Down);
+    f.step();
+    f.stepUntil([&] { return g.HasEnded() || g.count > taken; }, 5);
+  }
+}
+
 }  // namespace
 
 void addRoundDeals(DealChecks& checks) {
@@ -240,12 +276,12 @@ void addRoundDeals(DealChecks& checks) {
                               selectFault, selectWin};
   checks["GameEatNoeat"] = {true, [](game::Game& g) { return dynamic_cast<game::GameEatNoeat&>(g).turnOpen; },
                             eatFault, eatWin};
-  checks["GameCatchSort"] = {true, nullptr, catchSortFault, nullptr};
+  checks["GameCatchSort"] = {true, nullptr, catchSortFault, catchSortWin};
   checks["GameFallSorting"] = {true,
                                [](game::Game& g) { return dynamic_cast<game::GameFallSorting&>(g).currItemIndex >= 0; },
                                fallSortFault, fallSortWin};
   checks["GameToySorting"] = {true, [](game::Game& g) { return dynamic_cast<game::GameToySorting&>(g).currIndex >= 0; },
-                              toySortFault, nullptr};
+                              toySortFault, toySortWin};
 }
 
 }  // namespace deal_test
