@@ -1,8 +1,9 @@
 // The games that deal rounds, judged on the first round dealt: the word
 // assembly (the mixed letters spell the word), the picture sums (the shown
 // sum is right exactly when the game says so), the select and eat-or-not
-// rounds (the right choice is on show, and only once), and the sorting
-// games (what comes has a right answer within reach).
+// rounds (the right choice is on show, and only once), the spot search (the
+// item asked for is there) and the sorting games (what comes has a right
+// answer within reach).
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -21,9 +22,11 @@
 #include "game/games/tap_throw/GameCatchSort.h"
 #include "game/games/tap_throw/GameEatNoeat.h"
 #include "game/games/tap_throw/GameSelectFrom.h"
+#include "game/games/tap_throw/GameSpotSearch.h"
 #include "game/games/tap_throw/GameWordAssemble.h"
 #include "tests/catalogue/DealChecks.h"
 #include "tests/game/games/tap_throw/CatchSortOracle.h"
+#include "tests/game/games/tap_throw/TapChooseFixture.h"
 
 namespace deal_test {
 
@@ -260,6 +263,35 @@ void toySortWin(DealFixture& f, game::Game& gg) {
   }
 }
 
+// The spot search: the item asked for is still there, within reach of the spots.
+std::string spotFault(game::Game& gg) {
+  auto& g = dynamic_cast<game::GameSpotSearch&>(gg);
+  if (g.currN < 0 || g.currN >= static_cast<int>(g.items.size())) return "nothing asked for";
+  Object* item = g.items[static_cast<size_t>(g.currN)].get();
+  if (!shown(item)) return "the item asked for is gone";
+  const engine::Vec2 p = testing_support::at(item);
+  return unless(std::abs(p.x) <= 512 && std::abs(p.y) <= 384, "the item asked for is out of reach");
+}
+
+// The spot search's oracle: every spot dragged onto the item asked for, round after round.
+void spotWin(DealFixture& f, game::Game& gg) {
+  auto& g = dynamic_cast<game::GameSpotSearch&>(gg);
+  for (int rounds = 0; rounds < 100 && !g.HasEnded(); ++rounds) {
+    const int found = g.count;
+    Object* item = g.items[static_cast<size_t>(g.currN)].get();
+    ASSERT_TRUE(item);
+    // The lights side by side on it, each taken near a corner away from the other.
+    for (size_t k = 0; k < g.spots.size(); ++k) {
+      Object* s = &g.spots[k]->object();
+      const float side = k % 2 ? 1.f : -1.f;
+      const engine::Vec2 from = testing_support::pointNearCorner(s, side, 1, 12);
+      const engine::Vec2 to = testing_support::at(item) + engine::Vec2{25 * side, -6 * side};
+      f.drag(from, from + (to - testing_support::at(s)), 6);
+    }
+    ASSERT_TRUE(f.stepUntil([&] { return g.HasEnded() || g.count > found; }, 3)) << "the spots missed the item";
+  }
+}
+
 }  // namespace
 
 void addRoundDeals(DealChecks& checks) {
@@ -280,6 +312,8 @@ void addRoundDeals(DealChecks& checks) {
   checks["GameFallSorting"] = {true,
                                [](game::Game& g) { return dynamic_cast<game::GameFallSorting&>(g).currItemIndex >= 0; },
                                fallSortFault, fallSortWin};
+  checks["GameSpotSearch"] = {true, [](game::Game& g) { return dynamic_cast<game::GameSpotSearch&>(g).currN >= 0; },
+                              spotFault, spotWin};
   checks["GameToySorting"] = {true, [](game::Game& g) { return dynamic_cast<game::GameToySorting&>(g).currIndex >= 0; },
                               toySortFault, toySortWin};
 }
