@@ -36,12 +36,14 @@ Vec3 ObjectDragAxis::toLocalDirection(Vec3 world) const {
 
 void ObjectDragAxis::OnFirstFrame() {
   basePos = object().localPosition();
-  if (dragToSet.empty()) dragToSet = {dragTo};
+  // A game that already told the tile where it may go (nowhere, perhaps) keeps that.
+  if (dragToSet.empty() && !axesGiven_) dragToSet = {dragTo};
   SetDragTo(dragToSet);
 }
 
 void ObjectDragAxis::SetDragTo(const std::vector<Vec3>& list) {
   dragToSet = list;
+  axesGiven_ = true;
   if (list.empty()) return;
   const Vec3 inParent = toLocalPoint(object().position() + list.front()) - object().localPosition();
   minBaseDist = 0.2f * inParent.length();

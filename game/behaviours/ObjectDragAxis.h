@@ -22,7 +22,8 @@ class ObjectDragAxis : public TouchObject {
 
   // Settings.
   engine::Vec3 dragTo{0, 1, 0};                  // the single axis when dragToSet is absent
-  // The allowed axes (world offsets); empty at the first frame: {dragTo}.
+  // The allowed axes (world offsets); empty at the first frame and never
+  // handed over by SetDragTo: {dragTo}.
   std::vector<engine::Vec3> dragToSet;
   bool mirror = false;                           // each axis may be travelled both ways
   float backTime = -1;                           // return time over one axis length; < 0: none
@@ -63,6 +64,7 @@ class ObjectDragAxis : public TouchObject {
   engine::Vec3 currAxis{};
 
  private:
+  bool axesGiven_ = false;  // SetDragTo was called: an empty list then means "cannot move"
   // World <-> parent space (identity without a parent).
   engine::Vec3 toLocalPoint(engine::Vec3 world) const;
   engine::Vec3 toWorldPoint(engine::Vec3 local) const;

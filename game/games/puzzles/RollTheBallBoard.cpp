@@ -55,7 +55,15 @@ bool RollTheBallBoard::SetUp(Game& game, const std::vector<engine::Handle<GameRo
     e->setActive(false);
   }
   nodes = CreateNodes(cells, distMax);
-  if (nodes) nodes->DrawDebug(game.world().service<engine::DebugLines>());
+  if (nodes) {
+    // A cell listed before every neighbour of it that joins the graph stays
+    // outside: its tile cannot slide, and tiles slid beside it land wrong.
+    const size_t linked = nodes->GetNodeList().size();
+    if (linked < cells.size())
+      engine::log::error(game.object().name() + ": the cell graph holds " + std::to_string(linked) + " of the board's " +
+                         std::to_string(cells.size()) + " cells; list each cell after a neighbour of it");
+    nodes->DrawDebug(game.world().service<engine::DebugLines>());
+  }
   return nodes != nullptr;
 }
 

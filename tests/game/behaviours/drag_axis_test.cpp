@@ -227,6 +227,17 @@ TEST_F(ObjectDragAxisTest, ZeroBackTimeAndEmptyListsNeverNaN) {
   press(0, 0);
   drag(0, 60);
   EXPECT_TRUE(same(pos(v), {0, 0, 0}));
+  up();
+  tw->destroy(&v->object());
+
+  // Told before its first frame that it has nowhere to go (a tile hemmed in
+  // by the mixing): it stays, rather than taking dragTo.
+  ObjectDragAxis* w = tile({});
+  w->SetDragTo({});
+  start();
+  press(0, 0);
+  drag(0, 60);
+  EXPECT_TRUE(same(pos(w), {0, 0, 0}));
 }
 
 }  // namespace

@@ -12,10 +12,15 @@
 #include "game/games/puzzles/GamePyatnashki.h"
 #include "game/games/puzzles/MatrixObjs.h"
 #include "game/games/puzzles/PicturePuzzle.h"
+#include "tests/game/games/puzzles/SlidingOracle.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
 namespace {
+
+using sliding_test::Board;
+using sliding_test::boardOf;
+using sliding_test::solve;
 
 using engine::Object;
 using engine::Vec2;
@@ -110,50 +115,6 @@ TEST_F(SlideBoardTest, TheShuffleKeepsEveryTileOnTheGridAndItsOwnCell) {
 }
 
 // ---- The game -------------------------------------------------------------------------
-
-// Arrangement: the piece index in each cell (reading order), -1 for the hole.
-using Board = std::array<int, 9>;
-
-Board boardOf(GamePyatnashki* g) {
-  Board b;
-  b.fill(-1);
-  const auto tiles = g->tileObjects();
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    const Vec2 p = g->matrix->GetPos(tiles[i]);
-    if (p.x >= 0) b[static_cast<int>(p.y) * 3 + static_cast<int>(p.x)] = static_cast<int>(i);
-  }
-  return b;
-}
-
-// The pieces to slide, in turn, by a breadth-first search over the arrangements.
-std::vector<int> solve(const Board& start) {
-  Board goal;
-  for (int i = 0; i < 8; ++i) goal[i] = i;
-  goal[8] = -1;
-  std::map<Board, std::pair<Board, int>> from;  // arrangement -> (previous, piece moved)
-  std::queue<Board> open;
-  from[start] = {start, -1};
-  open.push(start);
-  while (!open.empty() && !from.count(goal)) {
-    const Board b = open.front();
-    open.pop();
-    int hole = 0;
-    while (b[hole] != -1) ++hole;
-    const int hx = hole % 3, hy = hole / 3;
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const int x = hx + dx[k], y = hy + dy[k];
-      if (x < 0 || y < 0 || x > 2 || y > 2) continue;
-      Board n = b;
-      std::swap(n[hole], n[y * 3 + x]);
-      if (from.emplace(n, std::make_pair(b, b[y * 3 + x])).second) open.push(n);
-    }
-  }
-  std::vector<int> moves;
-  if (!from.count(goal)) return moves;
-  for (Board b = goal; b != start; b = from[b].first) moves.insert(moves.begin(), from[b].second);
-  return moves;
-}
 
 class SlideTest : public StoryPuzzleFixture {
  protected:

@@ -21,10 +21,6 @@ class RollTheBallTest : public RollFixture {
       if (h->IsBack()) return false;
     return g->currItemId == 0;
   }
-  std::function<bool(const RollModel::Layout&)> joined(GameRollTheBall* g, const RollModel& m) {
-    const int from = m.cellAt({g->pointEnter.x, g->pointEnter.y}), to = m.cellAt({g->pointExit.x, g->pointExit.y});
-    return [&m, from, to, g](const RollModel::Layout& l) { return m.joins(l, from, g->sideEnter, to, g->sideExit); };
-  }
 };
 
 TEST_F(RollTheBallTest, TheMixedBoardSlidBackIsWalkedHomeAndWonOnThePlayersTime) {
@@ -34,7 +30,7 @@ TEST_F(RollTheBallTest, TheMixedBoardSlidBackIsWalkedHomeAndWonOnThePlayersTime)
   traceObjects({"timosha"});
   RollModel::Layout layout;
   const RollModel m = RollModel::read(g->board, layout);
-  const auto moves = m.plan(layout, joined(g, m));
+  const auto moves = m.plan(layout, joined(*g, m));
   ASSERT_TRUE(moves);
   ASSERT_FALSE(moves->empty()) << "the mix left the path whole";
 
@@ -82,7 +78,7 @@ TEST_F(RollTheBallTest, AfterTheTimersFailTheBoardNeitherMovesNorWins) {
   ASSERT_TRUE(g);
   RollModel::Layout layout;
   const RollModel m = RollModel::read(g->board, layout);
-  const auto moves = m.plan(layout, joined(g, m));
+  const auto moves = m.plan(layout, joined(*g, m));
   ASSERT_TRUE(moves && !moves->empty());
   wait(g->timeCopper + 1);
   ASSERT_TRUE(g->HasEnded());

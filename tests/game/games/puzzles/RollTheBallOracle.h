@@ -10,9 +10,14 @@
 #include <queue>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/games/puzzles/GameRollTheBall.h"
+#include "game/games/puzzles/GameRollTheBallSteps.h"
 #include "game/games/puzzles/GameRollTheBall_Item.h"
+#include "game/games/puzzles/GameRollTheBall_Walker.h"
 #include "game/games/puzzles/RollTheBallBoard.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
@@ -124,23 +129,99 @@ struct RollModel {
   }
 };
 
+// A player's hands for the oracles below: a finger's drag and a wait.
+struct Hands {
+  std::function<void(Vec2, Vec2)> drag;
+  std::function<bool(const std::function<bool()>&, double)> stepUntil;
+};
+
+// The tile resting on the cell, or null.
+inline GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
+  for (GameRollTheBall_Item* t : m.tiles) {
+    const engine::Vec3 p = t->GetBasePositionGlobal();
+    if (m.cellAt({p.x, p.y}) == cell) return t;
+  }
+  return nullptr;
+}
+
+// Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
+inline void slide(const Hands& h, const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
+  GameRollTheBall_Item* t = tileOn(m, move.first);
+  ASSERT_TRUE(t);
+  const Vec2 a = m.cells[move.first], b = m.cells[move.second];
+  h.drag(a, a + (b - a) * 0.8f);
+  ASSERT_TRUE(h.stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
+}
+
+// Joined already: a tile nudged and gliding back makes the game look again.
+inline void nudge(const Hands& h, const RollModel& m, const RollModel::Layout& l, const std::vector<int>& locked,
+                  const std::function<bool()>& atRest) {
+  for (size_t c = 0; c < l.size(); ++c) {
+    GameRollTheBall_Item* t = tileOn(m, int(c));
+    if (!t || t->dragToSet.empty() || (!locked.empty() && int(c) == locked[0])) continue;
+    const engine::Vec3 d = t->dragToSet.front();
+    h.drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
+    ASSERT_TRUE(h.stepUntil(atRest, 20));
+    return;
+  }
+  FAIL() << "no tile to nudge";
+}
+
+// The one-walker game's path: from the start cell's entry side to the end cell's exit side.
+inline std::function<bool(const RollModel::Layout&)> joined(const game::GameRollTheBall& g, const RollModel& m) {
+  const int from = m.cellAt({g.pointEnter.x, g.pointEnter.y}), to = m.cellAt({g.pointExit.x, g.pointExit.y});
+  const BoxSide enter = g.sideEnter, leave = g.sideExit;
+  return [&m, from, to, enter, leave](const RollModel::Layout& l) { return m.joins(l, from, enter, to, leave); };
+}
+
+// The stepwise game: walker `w` from where it stands (on tile `onCell`, or
+// beside the board before it) to target `goal`, leaving it by `leave`.
+inline std::function<bool(const RollModel::Layout&)> walkerJoined(const RollModel& m, const game::GameRollTheBall_Walker& w,
+                                                                 int onCell, int goal, BoxSide leave) {
+  auto next = [&m](int c, BoxSide s) { return m.cellAt(m.cells[c] + game::GateDir(s) * m.width); };
+  if (onCell >= 0) {
+    auto from = [&m, next, onCell, goal, leave](const RollModel::Layout& x, BoxSide s) {
+      return (onCell == goal && s == leave) || m.joins(x, next(onCell, s), game::NextSide(s), goal, leave);
+    };
+    const BoxSide exit = w.gateExit, enter = w.gateEnter;
+    return [from, exit, enter](const RollModel::Layout& x) { return from(x, exit) || from(x, enter); };
+  }
+  const engine::Vec3 p = w.object().position();
+  const int c = m.nearestCell(Vec2{p.x, p.y} + game::GateDir(w.gateExit) * m.width);
+  const BoxSide entry = game::NextSide(w.gateExit);
+  return [&m, c, entry, goal, leave](const RollModel::Layout& x) { return m.joins(x, c, entry, goal, leave); };
+}
+
+// One player's move on the stepwise board: the first of the fewest slides
+// that join the current walker's way to its goal (its own tile stays), or a
+// nudge when the way is joined already.
+inline void stepsMove(const Hands& h, game::GameRollTheBallSteps* g, const std::function<bool()>& atRest) {
+  RollModel::Layout l;
+  const RollModel m = RollModel::read(g->board, l);
+  const int goal = m.cellAt({g->pointExit.x, g->pointExit.y});
+  std::vector<int> locked;
+  int onCell = -1;
+  if (GameRollTheBall_Item* cur = g->currItem.get()) {
+    onCell = m.cellAt({cur->object().position().x, cur->object().position().y});
+    locked = {onCell};
+  }
+  const auto plan = m.plan(l, walkerJoined(m, *g->walker, onCell, goal, game::NextSide(g->sideExit)), locked);
+  ASSERT_TRUE(plan) << "no way for walker " << g->currWalkerIndex;
+  if (!plan->empty())
+    slide(h, m, plan->front(), atRest);
+  else
+    nudge(h, m, l, locked, atRest);
+}
+
 class RollFixture : public story_puzzle_test::StoryPuzzleFixture {
  protected:
-  // The tile resting on the cell, or null.
-  static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
-    for (GameRollTheBall_Item* t : m.tiles) {
-      const engine::Vec3 p = t->GetBasePositionGlobal();
-      if (m.cellAt({p.x, p.y}) == cell) return t;
-    }
-    return nullptr;
+  Hands hands() {
+    return {[this](Vec2 a, Vec2 b) { drag(a, b); },
+            [this](const std::function<bool()>& done, double limit) { return stepUntil(done, limit); }};
   }
-  // Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
+  static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) { return roll_test::tileOn(m, cell); }
   void slide(const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
-    GameRollTheBall_Item* t = tileOn(m, move.first);
-    ASSERT_TRUE(t);
-    const Vec2 a = m.cells[move.first], b = m.cells[move.second];
-    drag(a, a + (b - a) * 0.8f);
-    ASSERT_TRUE(stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
+    roll_test::slide(hands(), m, move, atRest);
   }
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+// Which games a catalogue scene plays, read from its scene file: the tables
+// that concern one kind of game pick their scenes by the game's class, so a
+// new scene of that game joins them by existing.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/SceneCatalogue.h"
+
+namespace testing_support {
+
+// Every component type in the scene's object tree (empty when the file cannot be read).
+inline std::set<std::string> sceneComponentTypes(const std::string& scene) {
+  std::set<std::string> types;
+  for (const char* root : {PROJECT_SOURCE_DIR "/content/scenes/", PROJECT_BINARY_DIR "/content/scenes/"}) {
+    std::ifstream in(std::filesystem::path(root) / (scene + ".json"));
+    if (!in) continue;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) continue;
+    std::vector<const nlohmann::json*> open{&doc};
+    while (!open.empty()) {
+      const nlohmann::json* o = open.back();
+      open.pop_back();
+      if (!o->is_object()) continue;
+      if (auto c = o->find("components"); c != o->end() && c->is_array())
+        for (const auto& comp : *c)
+          if (comp.is_object() && comp.contains("type") && comp["type"].is_string()) types.insert(comp["type"]);
+      for (const char* key : {"objects", "children"})
+        if (auto k = o->find(key); k != o->end() && k->is_array())
+          for (const auto& child : *k) open.push_back(&child);
+    }
+    break;
+  }
+  return types;
+}
+
+// The first of `classes` the scene plays, or "".
+inline std::string sceneGameOf(const std::string& scene, const std::vector<std::string>& classes) {
+  const std::set<std::string> types = sceneComponentTypes(scene);
+  for (const std::string& c : classes)
+    if (types.count(c)) return c;
+  return {};
+}
+
+// The catalogue scenes that play one of `classes`, in catalogue order.
+inline std::vector<std::string> scenesPlaying(const std::vector<std::string>& classes) {
+  std::vector<std::string> out;
+  for (const CatalogueScene& s : gameScenes())
+    if (!sceneGameOf(s.name, classes).empty()) out.push_back(s.name);
+  return out;
+}
+
+}  // namespace testing_support
