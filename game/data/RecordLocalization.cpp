@@ -57,12 +57,23 @@ RecordLocalization::Table makeBuiltIn() {
             "стабильную работу приложения. Они могут собирать идентификаторы устройства и технические данные "
             "в анонимном виде. Соглашаясь, вы подтверждаете, что вам исполнилось 16 лет."),
       entry("injuries", "injuries", "ушибы"),
+      entry("water", "water", "вода"),
+      entry("quest-light-stove", "Light the stove first!", "Сначала надо разжечь печку!"),
   };
 }
 
 }  // namespace
 
 std::unique_ptr<RecordLocalization> RecordLocalization::record;
+
+namespace {
+std::set<std::string>& misses() {
+  static std::set<std::string> keys;
+  return keys;
+}
+}  // namespace
+
+const std::set<std::string>& RecordLocalization::Misses() { return misses(); }
 
 const RecordLocalization::Table& RecordLocalization::BuiltIn() {
   static const Table table = makeBuiltIn();
@@ -107,6 +118,7 @@ StringLocalized RecordLocalization::getStringLoc(const std::string& strKey) {
   if (const StringLocalized* s = find(strs(), strKey)) return *s;
   if (record && record->strsHardcoded)
     if (const StringLocalized* s = find(*record->strsHardcoded, strKey)) return *s;
+  misses().insert(strKey);
   return entry(strKey.c_str(), strKey.c_str(), strKey.c_str());
 }
 
@@ -199,6 +211,7 @@ void RecordLocalization::LoadLocalization() {
 void RecordLocalization::Reset() {
   record.reset();
   strs() = BuiltIn();
+  misses().clear();
 }
 
 }  // namespace game
