@@ -18,54 +18,9 @@ class RollStepsTest : public RollFixture, public ::testing::WithParamInterface<c
  protected:
   // Set: the board counts as at rest once the last walker is under way.
   bool stopOnLastWalk = false;
-  bool lastWalking(GameRollTheBallSteps* g) {
-    return g->currWalkerIndex == static_cast<int>(g->walkers.size()) - 1 && g->isWalking;
-  }
-  bool atRest(GameRollTheBallSteps* g) {
-    if (stopOnLastWalk && lastWalking(g)) return true;
-    for (const auto& h : g->items)
-      if (h->IsBack()) return false;
-    return g->currItemId == 0 && !g->isWalking;
-  }
-  // One player's move: a slide toward the current walker's goal, or a nudge.
-  void playOneMove(GameRollTheBallSteps* g) {
-    RollModel::Layout l;
-    const RollModel m = RollModel::read(g->board, l);
-    auto& w = *g->walker;
-    const int goal = m.cellAt({g->pointExit.x, g->pointExit.y});
-    const game::BoxSide leave = NextSide(g->sideExit);
-    auto next = [&](int c, game::BoxSide s) { return m.cellAt(m.cells[c] + game::GateDir(s) * m.width); };
-    std::function<bool(const RollModel::Layout&)> joined;
-    std::vector<int> locked;
-    if (GameRollTheBall_Item* cur = g->currItem.get()) {
-      const int c = m.cellAt({cur->object().position().x, cur->object().position().y});
-      locked = {c};
-      auto from = [&, c](const RollModel::Layout& x, game::BoxSide s) {
-        return (c == goal && s == leave) || m.joins(x, next(c, s), NextSide(s), goal, leave);
-      };
-      joined = [&, from](const RollModel::Layout& x) { return from(x, w.gateExit) || from(x, w.gateEnter); };
-    } else {
-      const engine::Vec3 p = w.object().position();
-      const int c = m.nearestCell(Vec2{p.x, p.y} + game::GateDir(w.gateExit) * m.width);
-      joined = [&, c](const RollModel::Layout& x) { return m.joins(x, c, NextSide(w.gateExit), goal, leave); };
-    }
-    const auto plan = m.plan(l, joined, locked);
-    ASSERT_TRUE(plan) << "no way for walker " << g->currWalkerIndex;
-    if (!plan->empty()) {
-      slide(m, plan->front(), [&] { return atRest(g); });
-      return;
-    }
-    // Joined already: a tile nudged and gliding back makes the walker look again.
-    for (size_t c = 0; c < l.size(); ++c) {
-      GameRollTheBall_Item* t = tileOn(m, int(c));
-      if (!t || t->dragToSet.empty() || (!locked.empty() && int(c) == locked[0])) continue;
-      const engine::Vec3 d = t->dragToSet.front();
-      drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
-      ASSERT_TRUE(stepUntil([&] { return atRest(g); }, 20));
-      return;
-    }
-    FAIL() << "no tile to nudge";
-  }
+  bool lastWalking(GameRollTheBallSteps* g) { return roll_test::lastWalking(g); }
+  bool atRest(GameRollTheBallSteps* g) { return roll_test::atRest(g, stopOnLastWalk); }
+  void playOneMove(GameRollTheBallSteps* g) { roll_test::playOneMove(*this, g, stopOnLastWalk); }
 };
 
 TEST_P(RollStepsTest, BothFriendsReachTheirGoalsInTurnAndTheLevelIsWon) {

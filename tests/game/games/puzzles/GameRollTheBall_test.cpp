@@ -16,14 +16,9 @@ using game::GameRollTheBall;
 
 class RollTheBallTest : public RollFixture {
  protected:
-  bool atRest(GameRollTheBall* g) {
-    for (const auto& h : g->items)
-      if (h->IsBack()) return false;
-    return g->currItemId == 0;
-  }
+  bool atRest(GameRollTheBall* g) { return roll_test::atRest(g); }
   std::function<bool(const RollModel::Layout&)> joined(GameRollTheBall* g, const RollModel& m) {
-    const int from = m.cellAt({g->pointEnter.x, g->pointEnter.y}), to = m.cellAt({g->pointExit.x, g->pointExit.y});
-    return [&m, from, to, g](const RollModel::Layout& l) { return m.joins(l, from, g->sideEnter, to, g->sideExit); };
+    return roll_test::joined(g, m);
   }
 };
 

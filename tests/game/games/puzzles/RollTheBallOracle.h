@@ -3,6 +3,8 @@
 // the tiles' gates), searches breadth first for the fewest slides after
 // which a path joins from a start to a goal, and slides the tiles with a
 // finger, waiting after each slide until the board is at rest.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -12,7 +14,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/games/puzzles/GameRollTheBall.h"
+#include "game/games/puzzles/GameRollTheBallSteps.h"
 #include "game/games/puzzles/GameRollTheBall_Item.h"
+#include "game/games/puzzles/GameRollTheBall_Walker.h"
 #include "game/games/puzzles/RollTheBallBoard.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
@@ -124,23 +129,117 @@ struct RollModel {
   }
 };
 
+// The tile resting on the cell, or null.
+inline GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
+  for (GameRollTheBall_Item* t : m.tiles) {
+    const engine::Vec3 p = t->GetBasePositionGlobal();
+    if (m.cellAt({p.x, p.y}) == cell) return t;
+  }
+  return nullptr;
+}
+
+// Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
+inline void slide(testing_support::PlayFixture& f, const RollModel& m, std::pair<int, int> move,
+                  const std::function<bool()>& atRest) {
+  GameRollTheBall_Item* t = tileOn(m, move.first);
+  ASSERT_TRUE(t);
+  const Vec2 a = m.cells[move.first], b = m.cells[move.second];
+  f.drag(a, a + (b - a) * 0.8f);
+  ASSERT_TRUE(f.stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
+}
+
+// ---- The roll-the-ball level: the board slid back until the path joins ----
+
+inline bool atRest(game::GameRollTheBall* g) {
+  for (const auto& h : g->items)
+    if (h->IsBack()) return false;
+  return g->currItemId == 0;
+}
+
+inline std::function<bool(const RollModel::Layout&)> joined(game::GameRollTheBall* g, const RollModel& m) {
+  const int from = m.cellAt({g->pointEnter.x, g->pointEnter.y}), to = m.cellAt({g->pointExit.x, g->pointExit.y});
+  return [&m, from, to, g](const RollModel::Layout& l) { return m.joins(l, from, g->sideEnter, to, g->sideExit); };
+}
+
+// Slides the fewest tiles that join the path; the friend then walks home.
+inline void solve(testing_support::PlayFixture& f, game::GameRollTheBall* g) {
+  RollModel::Layout layout;
+  const RollModel m = RollModel::read(g->board, layout);
+  const auto moves = m.plan(layout, joined(g, m));
+  ASSERT_TRUE(moves) << "the board cannot be joined";
+  for (const auto& mv : *moves) {
+    if (g->HasEnded()) return;
+    slide(f, m, mv, [&] { return atRest(g) || g->routeWalk.has_value(); });
+  }
+}
+
+// ---- The stepwise levels: each walker in turn is given its way ----
+
+// `stopOnLastWalk`: the board counts as at rest once the last walker is under way.
+inline bool lastWalking(game::GameRollTheBallSteps* g) {
+  return g->currWalkerIndex == static_cast<int>(g->walkers.size()) - 1 && g->isWalking;
+}
+
+inline bool atRest(game::GameRollTheBallSteps* g, bool stopOnLastWalk) {
+  if (stopOnLastWalk && lastWalking(g)) return true;
+  for (const auto& h : g->items)
+    if (h->IsBack()) return false;
+  return g->currItemId == 0 && !g->isWalking;
+}
+
+// One player's move: a slide toward the current walker's goal, or a nudge.
+inline void playOneMove(testing_support::PlayFixture& f, game::GameRollTheBallSteps* g, bool stopOnLastWalk) {
+  using game::NextSide;
+  RollModel::Layout l;
+  const RollModel m = RollModel::read(g->board, l);
+  auto& w = *g->walker;
+  const int goal = m.cellAt({g->pointExit.x, g->pointExit.y});
+  const game::BoxSide leave = NextSide(g->sideExit);
+  auto next = [&](int c, game::BoxSide s) { return m.cellAt(m.cells[c] + game::GateDir(s) * m.width); };
+  std::function<bool(const RollModel::Layout&)> isJoined;
+  std::vector<int> locked;
+  if (GameRollTheBall_Item* cur = g->currItem.get()) {
+    const int c = m.cellAt({cur->object().position().x, cur->object().position().y});
+    locked = {c};
+    auto from = [&, c](const RollModel::Layout& x, game::BoxSide s) {
+      return (c == goal && s == leave) || m.joins(x, next(c, s), NextSide(s), goal, leave);
+    };
+    isJoined = [&, from](const RollModel::Layout& x) { return from(x, w.gateExit) || from(x, w.gateEnter); };
+  } else {
+    const engine::Vec3 p = w.object().position();
+    const int c = m.nearestCell(Vec2{p.x, p.y} + game::GateDir(w.gateExit) * m.width);
+    isJoined = [&, c](const RollModel::Layout& x) { return m.joins(x, c, NextSide(w.gateExit), goal, leave); };
+  }
+  const auto plan = m.plan(l, isJoined, locked);
+  ASSERT_TRUE(plan) << "no way for walker " << g->currWalkerIndex;
+  if (!plan->empty()) {
+    slide(f, m, plan->front(), [&] { return atRest(g, stopOnLastWalk); });
+    return;
+  }
+  // Joined already: a tile nudged and gliding back makes the walker look again.
+  for (size_t c = 0; c < l.size(); ++c) {
+    GameRollTheBall_Item* t = tileOn(m, int(c));
+    if (!t || t->dragToSet.empty() || (!locked.empty() && int(c) == locked[0])) continue;
+    const engine::Vec3 d = t->dragToSet.front();
+    f.drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
+    ASSERT_TRUE(f.stepUntil([&] { return atRest(g, stopOnLastWalk); }, 20));
+    return;
+  }
+  FAIL() << "no tile to nudge";
+}
+
+inline void solve(testing_support::PlayFixture& f, game::GameRollTheBallSteps* g) {
+  for (int moves = 0; moves < 60 && !g->HasEnded(); ++moves) {
+    playOneMove(f, g, false);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
 class RollFixture : public story_puzzle_test::StoryPuzzleFixture {
  protected:
-  // The tile resting on the cell, or null.
-  static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
-    for (GameRollTheBall_Item* t : m.tiles) {
-      const engine::Vec3 p = t->GetBasePositionGlobal();
-      if (m.cellAt({p.x, p.y}) == cell) return t;
-    }
-    return nullptr;
-  }
-  // Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
+  static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) { return roll_test::tileOn(m, cell); }
   void slide(const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
-    GameRollTheBall_Item* t = tileOn(m, move.first);
-    ASSERT_TRUE(t);
-    const Vec2 a = m.cells[move.first], b = m.cells[move.second];
-    drag(a, a + (b - a) * 0.8f);
-    ASSERT_TRUE(stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
+    roll_test::slide(*this, m, move, atRest);
   }
 };
 

@@ -8,7 +8,7 @@
 #include "game/behaviours/ObjectJump.h"
 #include "game/data/ACCOUNT.h"
 #include "game/games/tap_throw/GameCatchSort.h"
-#include "tests/game/games/tap_throw/TapChooseFixture.h"
+#include "tests/game/games/tap_throw/CatchSortOracle.h"
 
 namespace {
 
@@ -21,48 +21,8 @@ constexpr const char* kLevel = "scene-1A";
 
 class CatchSortTest : public testing_support::TapChooseFixture {
  protected:
-  static bool tappable(ObjectJump* item) {
-    auto* c = item->object().getComponent<engine::Collider>();
-    return item->onJump && c && c->enabled();
-  }
-  static bool inside(Object* o, Vec2 p) {
-    const Vec2 c = testing_support::at(o);
-    return std::abs(p.x - c.x) < 50 && std::abs(p.y - c.y) < 50;
-  }
-  // A point near a corner of the item that no other item in the air covers.
-  bool freePoint(GameCatchSort* g, ObjectJump* item, Vec2& out) {
-    for (float sx : {1.f, -1.f})
-      for (float sy : {-1.f, 1.f}) {
-        const Vec2 p = nearCorner(&item->object(), sx, sy, 20);
-        bool covered = false;
-        for (const auto& h : g->items)
-          if (h.get() != item && h->onJump && inside(&h->object(), p)) covered = true;
-        if (!covered) {
-          out = p;
-          return true;
-        }
-      }
-    return false;
-  }
-  // The oracle: taps a right item once it has risen past a third of its jump
-  // and before it is two thirds through, where no other item covers it.
-  void catchRightItems(GameCatchSort* g, double limit) {
-    const double end = now() + limit;
-    while (!g->HasEnded() && now() < end) {
-      bool tapped = false;
-      for (const auto& h : g->itemsCorrect) {
-        ObjectJump* item = h.get();
-        const double t = now() - item->startTime;
-        Vec2 p;
-        if (tappable(item) && t > 0.3 * item->jumpTime && t < 0.65 * item->jumpTime && freePoint(g, item, p)) {
-          tap(p);
-          tapped = true;
-          break;
-        }
-      }
-      if (!tapped) step();
-    }
-  }
+  static bool tappable(ObjectJump* item) { return catch_sort_oracle::tappable(item); }
+  void catchRightItems(GameCatchSort* g, double limit) { catch_sort_oracle::catchRightItems(*this, g, limit); }
 };
 
 TEST_F(CatchSortTest, RightItemsTappedMidJumpWinWithThreeStarsAndNoMistakes) {
@@ -152,7 +112,7 @@ TEST_F(CatchSortTest, AWrongItemTappedCostsOneTry) {
     return wrong != nullptr;
   }, 20));
   Vec2 p;
-  ASSERT_TRUE(freePoint(g, wrong, p));
+  ASSERT_TRUE(catch_sort_oracle::freePoint(g, wrong, p));
   const int before = g->failCount;  // right items that landed so far
   tap(p);
   seconds(0.6);
