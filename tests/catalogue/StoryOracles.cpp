@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "game/games/paths/GameRunHarvest.h"
+#include "tests/game/games/arcade/CatchRopeOracle.h"
+#include "tests/game/games/arcade/CraneCatchOracle.h"
+#include "tests/game/games/arcade/HelixOracle.h"
+#include "tests/game/games/arcade/SourcesOracle.h"
+#include "tests/game/games/paths/RunFixture.h"
 #include "tests/game/games/puzzles/AssembleOracle.h"
 #include "tests/game/games/puzzles/DragGamesOracle.h"
 #include "tests/game/games/puzzles/JigsawOracle.h"
 #include "tests/game/games/puzzles/RollTheBallOracle.h"
 #include "tests/game/games/puzzles/RotateOracle.h"
+#include "tests/game/games/puzzles/ShiftOracle.h"
+#include "tests/game/games/puzzles/SlideOracle.h"
 #include "tests/game/games/tap_throw/ActionSetOracle.h"
 #include "tests/game/games/tap_throw/CatchSortOracle.h"
 #include "tests/game/games/tap_throw/SlingOracle.h"
@@ -40,6 +48,12 @@ void assembleHidden(PlayFixture& f, game::GameAssembleHidden* g) {
 
 void jigsaw(PlayFixture& f, game::GamePuzzle* g) { puzzle_test::solve(f, g); }
 
+// The runner hops to the lane of each wrapper ahead until the road ends.
+void harvest(PlayFixture& f, game::GameRunHarvest* g) {
+  const double limit = f.now() + 80;
+  while (!g->HasEnded() && f.now() < limit) run_oracle::steerToItems(f, g, g->lanes);
+}
+
 }  // namespace
 
 const std::map<std::string, Oracle>& levelOracles() {
@@ -66,6 +80,16 @@ const std::map<std::string, Oracle>& levelOracles() {
     t["scene-5A"] =
         of<game::GameActionSet>([](PlayFixture& f, game::GameActionSet* g) { action_set_oracle::solve(f, g); });
     t["scene-6"] = of<game::GameLauncher>([](PlayFixture& f, game::GameLauncher* g) { sling_oracle::solve(f, g); });
+    t["scene-7A"] = of<game::GamePuzzleLine>([](PlayFixture& f, game::GamePuzzleLine* g) { shift_oracle::solve(f, g); });
+    t["scene-8"] = of<game::GameSources>([](PlayFixture& f, game::GameSources* g) { sources_oracle::solve(f, g); });
+    t["scene-8A"] = of<game::GamePyatnashki>([](PlayFixture& f, game::GamePyatnashki* g) { slide_oracle::solve(f, g); });
+    t["scene-9A"] = of<game::GameRunHarvest>(harvest);
+    t["scene-10"] = of<game::GameHelixJump>(
+        [](PlayFixture& f, game::GameHelixJump* g) { helix_oracle::dropThroughGaps(f, g, 60); });
+    t["scene-11"] =
+        of<game::GameCatchRope>([](PlayFixture& f, game::GameCatchRope* g) { catch_rope_oracle::solve(f, g); });
+    t["scene-12"] =
+        of<game::GameCraneCatch>([](PlayFixture& f, game::GameCraneCatch* g) { crane_oracle::solve(f, g); });
     return t;
   }();
   return table;

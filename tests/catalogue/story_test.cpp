@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "engine/physics/Colliders.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CanvasSystem.h"
 #include "game/data/ACCOUNT.h"
 #include "game/data/LEVELS.h"
@@ -34,6 +36,23 @@ class Story : public PlayFixture {
     step();
     canvas.pointer(pixel, false, true);
     step();
+  }
+  // Taps a menu button near its edge where the main camera shows it: the
+  // camera of a scene may have moved with its game (the helix tower's goes down).
+  bool tapShown(const std::string& menuName, const std::string& buttonName) {
+    seconds(1);  // a menu takes taps once it has come in
+    engine::Object* menu = world().find(menuName);
+    engine::Object* button = menu ? game::ObjBase::findWithNameDeep(menu, buttonName) : nullptr;
+    auto* box = button ? button->getComponent<engine::BoxCollider>() : nullptr;
+    if (!box) return false;
+    const engine::Vec3 p = button->position(), size = button->lossyScale();
+    const engine::Vec3 point{p.x + box->size.x * size.x * 0.3f, p.y - box->size.y * size.y * 0.3f, p.z};
+    const engine::Vec3 screen = engine::CameraView::mainOf(world()).worldToScreen(point);
+    input().fingerDown(0, {screen.x, screen.y});
+    step(2);
+    input().fingerUp(0);
+    step(3);
+    return true;
   }
   template <class G>
   G* current() {
@@ -105,17 +124,18 @@ TEST_F(Story, TheWholeStoryInOneRun) {
       ADD_FAILURE() << id << "'s win menu shows \"" << shown << "\", a key no text table holds";
 
     // "Next" opens the following level, or after the last one the end screen.
-    ASSERT_TRUE(tapButton("MENU-WIN", "button-next")) << "the win menu of " << id << " has no next button";
+    ASSERT_TRUE(tapShown("MENU-WIN", "button-next")) << "the win menu of " << id << " has no next button";
     if (i + 1 == count) {
       EXPECT_TRUE(stepUntil([&] { return world().lastSceneName() == "end"; }, 30)) << "no end screen after " << id;
       return;
     }
     const std::string next = game::LEVELS::GetLevel(game::GameType::MAIN, i + 1)->id;
     ASSERT_TRUE(stepUntil([&] { return levelOpen(next) && game::Game::currGame.get() != h.get(); }, 30))
-        << "\"next\" after " << id << " did not open " << next;
+        << "\"next\" after " << id << " did not open " << next << " (the scene now: " << world().lastSceneName()
+        << ")";
     // Its intro's index button leads back to the index, where the won level shows its stars.
     seconds(2.5);
-    ASSERT_TRUE(tapButton("MENU-INTRO", "button-menu")) << next << "'s intro has no index button";
+    ASSERT_TRUE(tapShown("MENU-INTRO", "button-menu")) << next << "'s intro has no index button";
     index = waitForIndex();
     ASSERT_TRUE(index) << "the intro's index button did not open the index";
     game::GameIndexItem* tile = arcade_test::tileOf(index, id);

@@ -12,6 +12,7 @@
 #include "game/games/puzzles/GamePyatnashki.h"
 #include "game/games/puzzles/MatrixObjs.h"
 #include "game/games/puzzles/PicturePuzzle.h"
+#include "tests/game/games/puzzles/SlideOracle.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
@@ -111,67 +112,14 @@ TEST_F(SlideBoardTest, TheShuffleKeepsEveryTileOnTheGridAndItsOwnCell) {
 
 // ---- The game -------------------------------------------------------------------------
 
-// Arrangement: the piece index in each cell (reading order), -1 for the hole.
-using Board = std::array<int, 9>;
-
-Board boardOf(GamePyatnashki* g) {
-  Board b;
-  b.fill(-1);
-  const auto tiles = g->tileObjects();
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    const Vec2 p = g->matrix->GetPos(tiles[i]);
-    if (p.x >= 0) b[static_cast<int>(p.y) * 3 + static_cast<int>(p.x)] = static_cast<int>(i);
-  }
-  return b;
-}
-
-// The pieces to slide, in turn, by a breadth-first search over the arrangements.
-std::vector<int> solve(const Board& start) {
-  Board goal;
-  for (int i = 0; i < 8; ++i) goal[i] = i;
-  goal[8] = -1;
-  std::map<Board, std::pair<Board, int>> from;  // arrangement -> (previous, piece moved)
-  std::queue<Board> open;
-  from[start] = {start, -1};
-  open.push(start);
-  while (!open.empty() && !from.count(goal)) {
-    const Board b = open.front();
-    open.pop();
-    int hole = 0;
-    while (b[hole] != -1) ++hole;
-    const int hx = hole % 3, hy = hole / 3;
-    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    for (int k = 0; k < 4; ++k) {
-      const int x = hx + dx[k], y = hy + dy[k];
-      if (x < 0 || y < 0 || x > 2 || y > 2) continue;
-      Board n = b;
-      std::swap(n[hole], n[y * 3 + x]);
-      if (from.emplace(n, std::make_pair(b, b[y * 3 + x])).second) open.push(n);
-    }
-  }
-  std::vector<int> moves;
-  if (!from.count(goal)) return moves;
-  for (Board b = goal; b != start; b = from[b].first) moves.insert(moves.begin(), from[b].second);
-  return moves;
-}
+using slide_oracle::Board;
+using slide_oracle::boardOf;
+using slide_oracle::solve;
 
 class SlideTest : public StoryPuzzleFixture {
  protected:
-  // Drags a piece `share` of the way toward the hole and waits until it rests.
-  void slide(GamePyatnashki* g, int piece, float share = 0.8f) {
-    game::ObjectDragAxis* d = g->items[piece].get();
-    ASSERT_TRUE(d);
-    const engine::Vec3 to = d->dragTo;
-    ASSERT_TRUE(to.x != 0 || to.y != 0) << d->object().name() << " cannot slide";
-    const Vec2 from = at(&d->object());
-    drag(from, from + Vec2{to.x, to.y} * share);
-    ASSERT_TRUE(stepUntil([&] { return g->currentItemId == 0 && !d->IsBack(); }, 3)) << d->object().name();
-  }
-  // Lets the help hand go with a touch anywhere.
-  void dismissHelp() {
-    tap({400, 300});
-    step(2);
-  }
+  void slide(GamePyatnashki* g, int piece, float share = 0.8f) { slide_oracle::slide(*this, g, piece, share); }
+  void dismissHelp() { slide_oracle::dismissHelp(*this); }
 };
 
 TEST_F(SlideTest, TheLevelSolvedByASearchWinsWithinItsFastestTime) {
