@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -22,6 +23,12 @@ using game::RecordLocalization;
 
 class TextsOnScreen : public PlayFixture, public ::testing::WithParamInterface<std::string> {
  protected:
+  // The real heads-up display, not the fixture's recording stand-in: its time and counts are texts too.
+  void SetUp() override {
+    PlayFixture::SetUp();
+    std::filesystem::remove(content.path() / "templates/INTERFACE.json");
+    newWorld(firstSeed);
+  }
   void expectNoMissedKeyShown(const char* when) {
     for (const std::string& shown : missedKeysShown(world()))
       ADD_FAILURE() << GetParam() << ", " << when << ": shows \"" << shown << "\", a key no text table holds";
