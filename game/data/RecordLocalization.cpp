@@ -15,6 +15,12 @@ StringLocalized entry(const char* key, const char* en, const char* ru) {
   return s;
 }
 
+// The lookups that found nothing, for whoever checks what the screens show.
+std::set<std::string>& misses() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
 RecordLocalization::Table makeBuiltIn() {
   return {
       entry("txt_loading", "loading", "загрузка"),
@@ -65,13 +71,6 @@ RecordLocalization::Table makeBuiltIn() {
 }  // namespace
 
 std::unique_ptr<RecordLocalization> RecordLocalization::record;
-
-namespace {
-std::set<std::string>& misses() {
-  static std::set<std::string> keys;
-  return keys;
-}
-}  // namespace
 
 const std::set<std::string>& RecordLocalization::Misses() { return misses(); }
 
