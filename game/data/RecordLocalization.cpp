@@ -15,6 +15,12 @@ StringLocalized entry(const char* key, const char* en, const char* ru) {
   return s;
 }
 
+// The lookups that found nothing, for whoever checks what the screens show.
+std::set<std::string>& misses() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
 RecordLocalization::Table makeBuiltIn() {
   return {
       entry("txt_loading", "loading", "загрузка"),
@@ -57,12 +63,16 @@ RecordLocalization::Table makeBuiltIn() {
             "стабильную работу приложения. Они могут собирать идентификаторы устройства и технические данные "
             "в анонимном виде. Соглашаясь, вы подтверждаете, что вам исполнилось 16 лет."),
       entry("injuries", "injuries", "ушибы"),
+      entry("water", "water", "вода"),
+      entry("quest-light-stove", "Light the stove first!", "Сначала надо разжечь печку!"),
   };
 }
 
 }  // namespace
 
 std::unique_ptr<RecordLocalization> RecordLocalization::record;
+
+const std::set<std::string>& RecordLocalization::Misses() { return misses(); }
 
 const RecordLocalization::Table& RecordLocalization::BuiltIn() {
   static const Table table = makeBuiltIn();
@@ -107,6 +117,7 @@ StringLocalized RecordLocalization::getStringLoc(const std::string& strKey) {
   if (const StringLocalized* s = find(strs(), strKey)) return *s;
   if (record && record->strsHardcoded)
     if (const StringLocalized* s = find(*record->strsHardcoded, strKey)) return *s;
+  misses().insert(strKey);
   return entry(strKey.c_str(), strKey.c_str(), strKey.c_str());
 }
 
@@ -199,6 +210,7 @@ void RecordLocalization::LoadLocalization() {
 void RecordLocalization::Reset() {
   record.reset();
   strs() = BuiltIn();
+  misses().clear();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // by their English text; a key in no table shows itself.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class RecordLocalization : public XMLStoreClass {
   // The pair of the key or English text; a pair made of the argument itself when no table has it.
   static StringLocalized getStringLoc(const std::string& strKey);
   static bool HasStringLoc(const std::string& strKey);
+  // Every argument of getStringLoc that no table held since the last Reset(), each once.
+  static const std::set<std::string>& Misses();
 
   // The app id followed by ".localizations.xml": the download, the cache file and (cut at the
   // first dot) the packaged text "xml/reri".

@@ -1,6 +1,7 @@
 #include "game/data/XMLStoreClass.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -154,16 +155,41 @@ void XMLStoreClass::startDownload(const std::string& url, std::function<void(con
   }
   engine::log::debug(host->object().name());
   engine::log::info("Load From Url=" + url);
-  engine::Handle<engine::Component> keep(host);
-  world->service<engine::net::HttpClient>().getText(url, [keep, done](const engine::net::HttpResult& r) {
-    if (!keep) return;  // the hosting scene went away; the download goes with it
+
+  // One download: whichever comes first, the answer or the loss of its host,
+  // ends it, and the caller hears of it exactly once.
+  struct Download {
+    engine::Handle<engine::Component> host;
+    std::function<void(const std::string*)> done;
+    engine::World::HookId watch = 0;
+    engine::net::HttpClient::RequestId request = 0;
+    bool ended = false;
+  };
+  auto d = std::make_shared<Download>();
+  d->host = engine::Handle<engine::Component>(host);
+  d->done = std::move(done);
+  auto& http = world->service<engine::net::HttpClient>();
+  d->request = http.getText(url, [d, world](const engine::net::HttpResult& r) {
+    if (d->ended) return;
+    d->ended = true;
+    world->removeHook(d->watch);
     if (!r.ok) {
       engine::log::error(r.error.empty() ? "download failed: " + r.url : r.error);
-      done(nullptr);
+      d->done(nullptr);
       return;
     }
     engine::log::info("Load From URL done");
-    done(&r.body);
+    d->done(&r.body);
+  });
+  // The host goes with its scene: the transfer is dropped and reported as failed,
+  // so the caller falls back at once instead of waiting for an answer nobody takes.
+  d->watch = world->addHook(engine::Phase::Input, [d, world, url](double) {
+    if (d->ended || d->host) return;
+    d->ended = true;
+    world->removeHook(d->watch);
+    world->service<engine::net::HttpClient>().cancel(d->request);
+    engine::log::warning("Load From Url=" + url + ": the scene hosting the download went away before the answer");
+    d->done(nullptr);
   });
 }
 

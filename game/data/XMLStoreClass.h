@@ -98,7 +98,8 @@ class XMLStoreClass {
 
   // Downloads the address and calls `done` once, on the main thread, with the
   // record or with nothing (failure logged). The download is hosted by
-  // GetRoot()'s component and is dropped (no call) when that component goes.
+  // GetRoot()'s component; when that component goes first, the transfer is
+  // dropped and `done` is called with nothing.
   template <class T>
   static void LoadFromURL(const std::string& url, std::function<void(std::optional<T>)> done, bool scrambled) {
     startDownload(url, [done = std::move(done), scrambled](const std::string* body) {
@@ -160,7 +161,7 @@ class XMLStoreClass {
   // readStored; a file that is there but cannot be read is logged and set aside.
   static std::optional<std::string> readStoredOrSetAside(const std::string& fileName);
   static std::optional<std::string> readResourceText(const std::string& fileName);
-  // Calls `done` once with the body, or with null after a logged failure.
+  // Calls `done` once with the body, or with null after a logged failure or the loss of its host.
   static void startDownload(const std::string& url, std::function<void(const std::string* body)> done);
 };
 

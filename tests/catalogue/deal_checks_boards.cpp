@@ -23,11 +23,6 @@ using roll_test::RollModel;
 
 namespace {
 
-roll_test::Hands handsOf(DealFixture& f) {
-  return {[&f](Vec2 a, Vec2 b) { f.drag(a, b); },
-          [&f](const std::function<bool()>& done, double limit) { return f.stepUntil(done, limit); }};
-}
-
 // Every tile on a cell of its own, every cell in the graph.
 std::string boardFault(const game::RollTheBallBoard& b, size_t empties, const RollModel& m,
                        const RollModel::Layout& l) {
@@ -43,27 +38,21 @@ std::string rollFault(game::Game& gg) {
   RollModel::Layout l;
   const RollModel m = RollModel::read(g.board, l);
   if (std::string why = boardFault(g.board, g.emptyItems.size(), m, l); !why.empty()) return why;
-  return unless(m.plan(l, roll_test::joined(g, m)).has_value(), "no slides join the path");
-}
-
-bool rollAtRest(game::GameRollTheBall& g) {
-  for (const auto& h : g.items)
-    if (h->IsBack()) return false;
-  return g.currItemId == 0;
+  return unless(m.plan(l, roll_test::joined(&g, m)).has_value(), "no slides join the path");
 }
 
 void rollWin(DealFixture& f, game::Game& gg) {
   auto& g = dynamic_cast<game::GameRollTheBall&>(gg);
   RollModel::Layout l;
   const RollModel m = RollModel::read(g.board, l);
-  const auto plan = m.plan(l, roll_test::joined(g, m));
+  const auto plan = m.plan(l, roll_test::joined(&g, m));
   ASSERT_TRUE(plan);
-  auto rest = [&g] { return rollAtRest(g) || g.routeWalk.has_value(); };
+  auto rest = [&g] { return roll_test::atRest(&g) || g.routeWalk.has_value(); };
   for (const auto& mv : *plan) {
-    roll_test::slide(handsOf(f), m, mv, rest);
+    roll_test::slide(f, m, mv, rest);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  if (plan->empty()) roll_test::nudge(handsOf(f), m, l, {}, rest);
+  if (plan->empty()) roll_test::nudge(f, m, l, {}, rest);
   f.stepUntil([&g] { return g.HasEnded(); }, 30);
 }
 
@@ -90,7 +79,7 @@ void stepsWin(DealFixture& f, game::Game& gg) {
     return g.currItemId == 0 && !g.isWalking;
   };
   for (int moves = 0; moves < 60 && !g.HasEnded(); ++moves) {
-    roll_test::stepsMove(handsOf(f), &g, rest);
+    roll_test::stepsMove(f, &g, rest);
     if (::testing::Test::HasFatalFailure()) return;
   }
 }

@@ -27,7 +27,7 @@
 #include "game/games/puzzles/MatrixObjs.h"
 #include "tests/catalogue/DealChecks.h"
 #include "tests/game/games/puzzles/JigsawOracle.h"
-#include "tests/game/games/puzzles/SlidingOracle.h"
+#include "tests/game/games/puzzles/SlideOracle.h"
 
 namespace deal_test {
 
@@ -179,7 +179,7 @@ std::string slidingFault(game::Game& gg) {
 void slidingWin(DealFixture& f, game::Game& gg) {
   auto& g = dynamic_cast<game::GamePyatnashki&>(gg);
   ASSERT_TRUE(g.matrix && g.matrix->nx == 3 && g.matrix->ny == 3) << "the oracle plays three by three";
-  const std::vector<int> moves = sliding_test::solve(sliding_test::boardOf(&g));
+  const std::vector<int> moves = slide_oracle::solve(slide_oracle::boardOf(&g));
   f.tap({400, 300});
   f.step(2);
   for (int piece : moves) {

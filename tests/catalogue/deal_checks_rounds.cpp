@@ -197,9 +197,7 @@ std::string catchSortFault(game::Game& gg) {
 
 // The catch-and-sort oracle: the right items tapped mid-jump.
 void catchSortWin(DealFixture& f, game::Game& gg) {
-  catch_sort_test::catchRightItems(
-      dynamic_cast<game::GameCatchSort&>(gg), 120, [&f](engine::Vec2 p) { f.tap(p); }, [&f] { f.step(); },
-      [&f] { return f.world().time(); });
+  catch_sort_oracle::catchRightItems(f, &dynamic_cast<game::GameCatchSort&>(gg), 120);
 }
 
 // The falling item comes down a column the arrows can leave for its own.
@@ -284,7 +282,7 @@ void spotWin(DealFixture& f, game::Game& gg) {
     for (size_t k = 0; k < g.spots.size(); ++k) {
       Object* s = &g.spots[k]->object();
       const float side = k % 2 ? 1.f : -1.f;
-      const engine::Vec2 from = testing_support::pointNearCorner(s, side, 1, 12);
+      const engine::Vec2 from = testing_support::nearCorner(s, side, 1, 12);
       const engine::Vec2 to = testing_support::at(item) + engine::Vec2{25 * side, -6 * side};
       f.drag(from, from + (to - testing_support::at(s)), 6);
     }

@@ -69,6 +69,10 @@ class PlayFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
+  // Everything below is public, so that the oracles of the games (free
+  // functions in the families' *Oracle.h headers) can play with these hands.
+
   // A new world over the content; the account and the data folder stay.
   void newWorld(uint32_t seed = 1);
   // Forgets every result: the save file goes and the account is read anew.

@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "game/data/DataHooks.h"
 #include "game/data/LEVELS.h"
+#include "game/data/RecordLocalization.h"
 #include "game/framework/root/Game.h"
 #include "game/framework/root/MessageManager.h"
 #include "game/framework/root/ObjBase.h"
@@ -65,6 +66,8 @@ void ROOT::OnCreated() {
   };
   PUBLIC::createDarkness();
   Analytics::Init();
+  // Whatever screen comes first, its texts come from the settled table.
+  RecordLocalization::Init();
   PUBLIC::language = Language::Russian;
   object().addComponent<NotificationsManager>();
   engine::device::keepScreenAwake(true);

@@ -49,9 +49,9 @@ const std::string kDownloaded = std::string(kHead) +
                                 "    <ru>ВРЕМЯ</ru>\n"
                                 "  </StringLocalized>\n"
                                 "  <StringLocalized>\n"
-                                "    <key>water</key>\n"
-                                "    <en>water</en>\n"
-                                "    <ru>вода</ru>\n"
+                                "    <key>river</key>\n"
+                                "    <en>river</en>\n"
+                                "    <ru>река</ru>\n"
                                 "  </StringLocalized>\n"
                                 "</ArrayOfStringLocalized>";
 
@@ -163,8 +163,8 @@ TEST(Localization, LookupsByKeyAndByEnglishText) {
       {"push-day7-title", Language::English, "---"},
       {"push-day7-title", Language::Russian, "Ты где?"},
       {"time", Language::Unknown, "time"},               // Unknown shows English
-      {"water", Language::Russian, "water"},             // in no table: the key shows itself
-      {"water", Language::English, "water"},
+      {"river", Language::Russian, "river"},             // in no table: the key shows itself
+      {"river", Language::English, "river"},
       {"Loading", Language::Russian, "Loading"},         // exact case only
   };
   for (const Case& c : cases) {
@@ -177,19 +177,19 @@ TEST(Localization, LookupsByKeyAndByEnglishText) {
   EXPECT_EQ(RecordLocalization::getStringLoc("missing-key"), pair("missing-key", "missing-key", "missing-key"));
   EXPECT_EQ(RecordLocalization::getStringLoc("LOADING...").key, "loading");
   EXPECT_TRUE(RecordLocalization::HasStringLoc("seconds"));
-  EXPECT_FALSE(RecordLocalization::HasStringLoc("water"));
+  EXPECT_FALSE(RecordLocalization::HasStringLoc("river"));
   EXPECT_FALSE(RecordLocalization::IsReady()) << "false before Init";
 }
 
 TEST(Localization, BuiltInTableAndPackagedTextAgree) {
   const Table& t = RecordLocalization::BuiltIn();
-  ASSERT_EQ(t.size(), 33u);
+  ASSERT_EQ(t.size(), 35u);
   const char* keys[] = {"txt_loading", "txt_time", "time", "mistakes", "missed", "damages", "min", "sec",
                         "no", "txt_start", "txt_your_age", "txt_select_your_age", "push-level",
                         "push-day3-title", "push-day3-message", "push-day7-title", "push-day7-message",
                         "push-day14-title", "push-day14-message", "parent-control", "other-games", "no-energy",
                         "no-time", "no-steps", "sec", "steps", "at", "congratulation", "loading", "score",
-                        "task-default", "txt_gdpr", "injuries"};
+                        "task-default", "txt_gdpr", "injuries", "water", "quest-light-stove"};
   for (size_t i = 0; i < t.size(); ++i) {
     EXPECT_EQ(t[i].key, keys[i]) << i;
     EXPECT_TRUE(t[i].en && !t[i].en->empty() && t[i].ru && !t[i].ru->empty()) << i;
@@ -241,8 +241,8 @@ TEST(Localization, MergePutsTheDownloadFirstAndReplacesByKey) {
   const Case cases[] = {
       {"nothing added", {}, base},
       {"a key replaced, the rest kept in order",
-       {pair("time", "TIME", "ВРЕМЯ"), pair("water", "water", "вода")},
-       {pair("time", "TIME", "ВРЕМЯ"), pair("water", "water", "вода"), pair("txt_time", "time", "время"),
+       {pair("time", "TIME", "ВРЕМЯ"), pair("river", "river", "река")},
+       {pair("time", "TIME", "ВРЕМЯ"), pair("river", "river", "река"), pair("txt_time", "time", "время"),
         pair("sec", "sec", "сек"), pair("sec", "seconds", "секунд"), pair(std::nullopt, "loose", "свободный")}},
       {"one key replaces both entries of a doubled key",
        {pair("sec", "s", "с")},
@@ -268,11 +268,11 @@ TEST_F(LocalizationTest, DownloadIsMergedOverTheBuiltInTableAndCached) {
 
   EXPECT_EQ(ruOf("time"), "ВРЕМЯ");
   EXPECT_EQ(ruOf("txt_time"), "время");
-  EXPECT_EQ(ruOf("water"), "вода");
+  EXPECT_EQ(ruOf("river"), "река");
   ASSERT_GE(RecordLocalization::strs().size(), 2u);
   EXPECT_EQ(RecordLocalization::strs()[0].key, "time");
-  EXPECT_EQ(RecordLocalization::strs()[1].key, "water");
-  EXPECT_EQ(RecordLocalization::strs().size(), 34u);
+  EXPECT_EQ(RecordLocalization::strs()[1].key, "river");
+  EXPECT_EQ(RecordLocalization::strs().size(), 36u);
   EXPECT_TRUE(logs.contains("RecordLocalization.Init: record=null"));
   EXPECT_TRUE(logs.contains("RecordLocalization.OnLoadComplete"));
   EXPECT_TRUE(logs.contains("RecordLocalization loaded from " + server.url() + "/data-apps/ successfully"));
@@ -352,7 +352,7 @@ TEST_F(LocalizationTest, FailedDownloadFallsBackInOrder) {
     EXPECT_EQ(ruOf("time"), c.expectTime);
     // Entries the settled table lacks still come from the built-in table.
     EXPECT_EQ(ruOf("score"), "баллы");
-    EXPECT_EQ(ruOf("water"), "water");
+    EXPECT_EQ(ruOf("river"), "river");
 
     // Whatever settled is written to the cache.
     auto cached = cacheFile();
@@ -371,6 +371,24 @@ TEST_F(LocalizationTest, FailedDownloadFallsBackInOrder) {
   }
 }
 
+TEST_F(LocalizationTest, HostLeavingBeforeASlowAnswerSettlesFromTheCache) {
+  // A child leaves the first screen while the download still waits for the server.
+  dir.write("reri.Pompolini.bonbarra.localizations.xml", kBom + kCacheFixture);
+  makeWorld(true);
+  answer = Answer::Stall;
+  engine::net::NetSettings::global().setTotalTimeout(5);
+  RecordLocalization::Init();
+  world->step(2);
+  EXPECT_FALSE(RecordLocalization::IsReady());
+  (*world)->destroy(world->find("Main Camera"));
+  world->step(2);
+  ASSERT_TRUE(RecordLocalization::IsReady()) << logs.all();
+  EXPECT_EQ(ruOf("time"), "часы") << "the cache, as after a failed download";
+  EXPECT_EQ(ruOf("score"), "баллы");
+  EXPECT_EQ(logs.count("RecordLocalization.OnLoadComplete"), 1);
+  EXPECT_TRUE(logs.contains("unable to load localization from url="));
+}
+
 TEST_F(LocalizationTest, CacheThatCannotBeWrittenStillLeavesTheTableReady) {
   // The data folder sits below a plain file, so nothing can be written there.
   dir.write("blocker", "a file, not a folder");
@@ -378,7 +396,7 @@ TEST_F(LocalizationTest, CacheThatCannotBeWrittenStillLeavesTheTableReady) {
   makeWorld(false);
   initAndSettle();
   EXPECT_TRUE(RecordLocalization::IsReady());
-  EXPECT_EQ(ruOf("water"), "вода") << "the download is still merged";
+  EXPECT_EQ(ruOf("river"), "река") << "the download is still merged";
   EXPECT_TRUE(logs.contains("Could Not Serialize object to ")) << logs.all();
   EXPECT_GE(logs.count(engine::log::Level::Error), 1);
 }
@@ -391,5 +409,5 @@ TEST_F(LocalizationTest, LoadLocalizationMergesTheCacheOverTheLiveTable) {
   EXPECT_TRUE(table.isReady);
   EXPECT_EQ(ruOf("time"), "часы");
   EXPECT_EQ(ruOf("txt_time"), "время");
-  EXPECT_EQ(RecordLocalization::strs().size(), 3u + 32u);
+  EXPECT_EQ(RecordLocalization::strs().size(), 3u + 34u);
 }

@@ -95,15 +95,24 @@ TEST_F(StoreDownloadTest, OutcomesCallBackOnce) {
   EXPECT_EQ(logs.count(engine::log::Level::Error), 1);
 }
 
-TEST_F(StoreDownloadTest, HostIsTheMainCameraAndItsLossDropsTheDownload) {
+TEST_F(StoreDownloadTest, HostIsTheMainCameraAndItsLossEndsTheDownloadWithNothing) {
   EXPECT_EQ(&XMLStoreClass::GetRoot()->object(), world.find("Main Camera"));
   int calls = 0;
-  XMLStoreClass::LoadFromURL<RecordAccount>(server.url("/plain.xml"), [&](std::optional<RecordAccount>) { ++calls; },
+  std::optional<RecordAccount> got = RecordAccount{};
+  XMLStoreClass::LoadFromURL<RecordAccount>(server.url("/plain.xml"),
+                                            [&](std::optional<RecordAccount> r) {
+                                              ++calls;
+                                              got = std::move(r);
+                                            },
                                             false);
   world->destroy(world.find("Main Camera"));
+  world.step(2);
+  EXPECT_EQ(calls, 1) << "the caller hears at once that nothing came";
+  EXPECT_FALSE(got.has_value());
   for (int i = 0; i < 100; ++i) {
     world.step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(calls, 1) << "the answer that comes later is not delivered as well";
+  EXPECT_TRUE(logs.contains("went away before the answer")) << logs.all();
 }

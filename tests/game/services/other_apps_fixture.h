@@ -83,10 +83,12 @@ class OtherAppsTest : public ServicesTest {
     std::lock_guard<std::mutex> lock(mutex);
     return hits[path];
   }
+  // Every request but the text table's, which the root starts in any run.
   int allHits() {
     std::lock_guard<std::mutex> lock(mutex);
     int n = 0;
-    for (const auto& [path, count] : hits) n += count;
+    for (const auto& [path, count] : hits)
+      if (path.rfind("/data-apps/", 0) != 0) n += count;
     return n;
   }
 

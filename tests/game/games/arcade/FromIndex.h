@@ -15,6 +15,29 @@
 
 namespace arcade_test {
 
+// The index's tile of the level, or null.
+inline game::GameIndexItem* tileOf(game::GameIndex* index, const std::string& levelId) {
+  for (auto& t : index->items)
+    if (t && t->recordLevel && t->recordLevel->id == levelId) return t.get();
+  return nullptr;
+}
+
+// On the open index: turns the pages with the right arrow until the level's
+// tile shows and taps it near its edge. False when there is no such tile.
+inline bool tapTile(game::GameIndex* index, const std::string& levelId, const std::function<void(double)>& seconds,
+                    const std::function<void(engine::Vec2)>& tap) {
+  game::GameIndexItem* tile = tileOf(index, levelId);
+  if (!tile) return false;
+  engine::Object* arrow = index->findWithNameDeep("arrow-right");
+  for (int page = 0; page < 8 && std::abs(tile->object().position().x) > 400; ++page) {
+    if (!arrow) return false;
+    tap(testing_support::at(arrow) + engine::Vec2{8, 8});
+    seconds(1);
+  }
+  tap(testing_support::at(&tile->object()) + engine::Vec2{-45, 30});
+  return true;
+}
+
 template <class G>
 G* openFromIndex(engine::World& world, const std::string& levelId,
                  const std::function<void(double)>& seconds, const std::function<void(engine::Vec2)>& tap) {
@@ -27,18 +50,7 @@ G* openFromIndex(engine::World& world, const std::string& levelId,
   if (!world.loadScene("index", engine::LoadMode::Additive)) return nullptr;
   seconds(1.5);
   auto* index = dynamic_cast<game::GameIndex*>(game::Game::currGame.get());
-  if (!index) return nullptr;
-  game::GameIndexItem* tile = nullptr;
-  for (auto& t : index->items)
-    if (t && t->recordLevel && t->recordLevel->id == levelId) tile = t.get();
-  if (!tile) return nullptr;
-  engine::Object* arrow = index->findWithNameDeep("arrow-right");
-  for (int page = 0; page < 8 && std::abs(tile->object().position().x) > 400; ++page) {
-    if (!arrow) return nullptr;
-    tap(testing_support::at(arrow) + engine::Vec2{8, 8});
-    seconds(1);
-  }
-  tap(testing_support::at(&tile->object()) + engine::Vec2{-45, 30});
+  if (!index || !tapTile(index, levelId, seconds, tap)) return nullptr;
   seconds(2);
   return dynamic_cast<G*>(game::Game::currGame.get());
 }

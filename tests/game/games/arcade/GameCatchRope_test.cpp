@@ -9,6 +9,7 @@
 #include "game/games/arcade/GameCatchRope.h"
 #include "game/games/arcade/GameCatchRope_Jumper.h"
 #include "game/framework/touch/TouchObject.h"
+#include "tests/game/games/arcade/CatchRopeOracle.h"
 #include "tests/game/games/arcade/FromIndex.h"
 #include "tests/support/PlayFixture.h"
 
@@ -24,30 +25,11 @@ class CatchRopeTest : public testing_support::PlayFixture {
   // Points inside the round buttons, off their centres toward an edge.
   engine::Vec2 leftButton(GameCatchRope* g) { return at(&g->buttonLeft->object()) + engine::Vec2{-40, 30}; }
   engine::Vec2 rightButton(GameCatchRope* g) { return at(&g->buttonRight->object()) + engine::Vec2{38, -35}; }
-  engine::Vec2 jumpButton(GameCatchRope* g) { return at(&g->buttonJump->object()) + engine::Vec2{42, 30}; }
+  engine::Vec2 jumpButton(GameCatchRope* g) { return catch_rope_oracle::jumpButton(g); }
   engine::Object* ropeEnd(GameCatchRope* g) { return g->rope->find("end"); }
 
-  // Waits until the current jumper stands in the middle with the buttons shown.
-  bool waitForTurn(GameCatchRope* g) {
-    return stepUntil([&] { return g->jumper() && g->jumper()->mode == Mode::Idle && g->buttonJump->object().activeSelf(); }, 5);
-  }
-  // The oracle: jumps when the swinging rope end comes over the jumper's head.
-  bool catchRope(GameCatchRope* g, double limit) {
-    const int index = g->currJumperIndex;
-    for (double start = now(); now() - start < limit;) {
-      Jumper* j = g->jumper();
-      if (!j) return true;
-      const float dx = ropeEnd(g)->position().x - j->object().position().x;
-      if (j->mode == Mode::Idle && std::abs(dx) < 50) {
-        tap(jumpButton(g));
-        stepUntil([&] { return g->currJumperIndex != index || j->mode != Mode::Jump; }, 2);
-        if (g->currJumperIndex != index) return true;
-      } else {
-        step();
-      }
-    }
-    return false;
-  }
+  bool waitForTurn(GameCatchRope* g) { return catch_rope_oracle::waitForTurn(*this, g); }
+  bool catchRope(GameCatchRope* g, double limit) { return catch_rope_oracle::catchRope(*this, g, limit); }
 };
 
 TEST_F(CatchRopeTest, EveryFriendCatchesTheRopeInTurnAndTheLastWinsByTime) {

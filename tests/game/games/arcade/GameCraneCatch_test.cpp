@@ -10,6 +10,7 @@
 #include "game/games/arcade/GameCraneCatch_Crane.h"
 #include "game/games/arcade/GameCraneCatch_Item.h"
 #include "game/framework/touch/TouchObject.h"
+#include "tests/game/games/arcade/CraneCatchOracle.h"
 #include "tests/game/games/arcade/FromIndex.h"
 #include "tests/support/PlayFixture.h"
 
@@ -20,37 +21,14 @@ using testing_support::at;
 
 class CraneCatchTest : public testing_support::PlayFixture {
  protected:
-  engine::Vec2 leftButton(GameCraneCatch* g) { return at(&g->buttonLeft->object()) + engine::Vec2{-40, 30}; }
-  engine::Vec2 rightButton(GameCraneCatch* g) { return at(&g->buttonRight->object()) + engine::Vec2{38, -35}; }
-  engine::Vec2 catchButton(GameCraneCatch* g) { return at(&g->buttonCatch->object()) + engine::Vec2{-42, 30}; }
+  engine::Vec2 leftButton(GameCraneCatch* g) { return crane_oracle::leftButton(g); }
+  engine::Vec2 rightButton(GameCraneCatch* g) { return crane_oracle::rightButton(g); }
+  engine::Vec2 catchButton(GameCraneCatch* g) { return crane_oracle::catchButton(g); }
   engine::Object* core(GameCraneCatch* g) { return g->catcher->catchCore.get(); }
   game::GameCraneCatch_Crane* crane(GameCraneCatch* g) { return g->catcherCrane.get(); }
 
-  // Drives the crane over x: holds the button toward it and lets go when the
-  // crane would glide to a stop there.
-  void driveTo(GameCraneCatch* g, float x) {
-    const float dx = x - core(g)->position().x;
-    if (std::abs(dx) < 15) return;
-    press(dx > 0 ? rightButton(g) : leftButton(g));
-    stepUntil(
-        [&] {
-          const float left = x - core(g)->position().x;
-          const float v = crane(g)->walk.vx;
-          const float glide = v * v / (2 * crane(g)->stopAcceleration);
-          return (dx > 0 ? left : -left) <= glide + 5;
-        },
-        5);
-    release();
-    stepUntil([&] { return crane(g)->mode != game::GameCraneCatch_Crane::Mode::Move; }, 3);
-  }
-  // The oracle: the nearest floating thing, fetched with one grab.
-  bool fetchNext(GameCraneCatch* g) {
-    if (g->items.empty()) return false;
-    const size_t before = g->items.size();
-    driveTo(g, g->items.front()->object().position().x);
-    tap(catchButton(g));
-    return stepUntil([&] { return g->items.size() < before && !g->catcher->IsGrabbing(); }, 2);
-  }
+  void driveTo(GameCraneCatch* g, float x) { crane_oracle::driveTo(*this, g, x); }
+  bool fetchNext(GameCraneCatch* g) { return crane_oracle::fetchNext(*this, g); }
 };
 
 TEST_F(CraneCatchTest, FetchingEverythingWinsByTimeAndEveryGrabGoesDown) {

@@ -15,6 +15,7 @@
 #include "game/games/arcade/GameSources.h"
 #include "game/games/arcade/ItemSource.h"
 #include "game/games/arcade/ItemWalker.h"
+#include "tests/game/games/arcade/SourcesOracle.h"
 #include "tests/support/PlayFixture.h"
 
 namespace {
@@ -25,28 +26,9 @@ using nlohmann::json;
 
 class SourcesTest : public testing_support::PlayFixture {
  protected:
-  // A point inside the leak's tap box, near its lower left corner, where a
-  // child's finger lands on the pouring chocolate rather than on the crack.
-  static engine::Vec2 onLeak(ItemSource& s) {
-    const engine::Vec3 p = s.object().position();
-    auto* box = s.object().getComponent<engine::BoxCollider>();
-    if (!box) return {p.x, p.y};
-    return {p.x + box->center.x - box->size.x * 0.35f, p.y + box->center.y - box->size.y * 0.35f};
-  }
-  // The oracle: taps every open leak it has not sent a worker to lately.
-  void mendAll(GameSources* g) {
-    for (const auto& s : g->sources) {
-      auto last = tappedAt.find(s.get());
-      const bool lately = last != tappedAt.end() && now() - last->second < 2.5;
-      if (s->IsOpen() && !lately && g->busyList.size() < g->walkers.size()) {
-        tappedAt[s.get()] = now();
-        tap(onLeak(*s));
-        return;
-      }
-    }
-    step();
-  }
-  std::map<ItemSource*, double> tappedAt;
+  static engine::Vec2 onLeak(ItemSource& s) { return sources_oracle::onLeak(s); }
+  void mendAll(GameSources* g) { mender.mendAll(*this, g); }
+  sources_oracle::Mender mender;
   static json scene8() {
     std::ifstream in(PROJECT_SOURCE_DIR "/content/scenes/scene-8.json");
     return json::parse(in);

@@ -37,11 +37,7 @@ class AssembleHiddenTest : public AssembleFixture {
     EXPECT_NEAR(finger->posTo.x, g->targetObject(part)->position().x, 0.01);
     EXPECT_NEAR(finger->posTo.y, g->targetObject(part)->position().y, 0.01);
   }
-  void tapOk(GameAssembleHidden* g) {
-    engine::Object* ok = g->buttonOk.get();
-    ASSERT_TRUE(ok && ok->activeInHierarchy()) << "no OK shown";
-    tap(at(ok));
-  }
+  void tapOk(GameAssembleHidden* g) { assemble_oracle::tapOk(*this, g); }
 };
 
 TEST_F(AssembleHiddenTest, TheLastPartStopsTheClockAndTheWinWaitsForOk) {

@@ -25,26 +25,15 @@ class DragToTest : public DragGamesFixture {
     EXPECT_TRUE(g && !g->inert());
     return g;
   }
-  static GameDragTo_Target* targetOf(GameDragTo* g, engine::Object* item) {
-    for (const auto& t : g->targets)
-      if (t && t->item.get() == item) return t.get();
-    return nullptr;
-  }
+  static GameDragTo_Target* targetOf(GameDragTo* g, engine::Object* item) { return drag_oracle::targetOf(g, item); }
   static GameDragTo_Target* otherTarget(GameDragTo* g, engine::Object* item) {
     for (const auto& t : g->targets)
       if (t && t->item.get() != item && !t->isActivated) return t.get();
     return nullptr;
   }
-  static engine::Object* firstItem(GameDragTo* g) {
-    for (const auto& d : g->items)
-      if (d) return &d->object();
-    return nullptr;
-  }
-  // The item onto its own target, its centre off by `offset`; waits for it to settle.
+  static engine::Object* firstItem(GameDragTo* g) { return drag_oracle::firstItem(g); }
   void dropRight(GameDragTo* g, engine::Object* item, engine::Vec2 offset = {0, 0}) {
-    const engine::Vec2 t = at(&targetOf(g, item)->object());
-    carry(item, {t.x + offset.x, t.y + offset.y});
-    seconds(0.4);
+    drag_oracle::dropRight(*this, g, item, offset);
   }
   void dropWrong(GameDragTo* g, engine::Object* item) {
     carry(item, at(&otherTarget(g, item)->object()));

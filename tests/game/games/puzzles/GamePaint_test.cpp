@@ -21,11 +21,7 @@ bool sameRgb(engine::Color a, engine::Color b) {
 
 class PaintTest : public DragGamesFixture {
  protected:
-  // Blob `from` onto the area of pair `onto`; waits until the blob is back and shown.
-  void paint(GamePaint* g, size_t from, size_t onto) {
-    carry(&g->paintItems[from].palette->object(), at(g->paintItems[onto].colorMask.get()));
-    seconds(0.9);
-  }
+  void paint(GamePaint* g, size_t from, size_t onto) { drag_oracle::paint(*this, g, from, onto); }
   static engine::Color areaColour(GamePaint* g, size_t i) { return GamePaint::GetMaskColor(g->paintItems[i].colorMask.get()); }
   static engine::Color blobColour(GamePaint* g, size_t i) { return GamePaint::GetPaletteColor(g->paintItems[i].palette.get()); }
 };

@@ -8,6 +8,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/framework/touch/TouchObject.h"
 #include "game/games/puzzles/GamePuzzleLine.h"
+#include "tests/game/games/puzzles/ShiftOracle.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
@@ -18,27 +19,9 @@ using game::GamePuzzleLine;
 
 class ShiftTest : public StoryPuzzleFixture {
  protected:
-  void tapAndWait(GamePuzzleLine* g, game::TouchObject* button) {
-    ASSERT_TRUE(button);
-    tap(at(&button->object()));
-    ASSERT_TRUE(stepUntil([&] { return !g->busy; }, 2));
-  }
-  // Where strip `seg` stands in the row now.
-  int placeOf(GamePuzzleLine* g, int seg) {
-    for (size_t k = 0; k < g->segsList.size(); ++k)
-      if (g->segsList[k].get() == g->segObject(seg)) return static_cast<int>(k);
-    return -1;
-  }
-  // Turns the row back with the left button, then steps each strip home with its button.
-  void align(GamePuzzleLine* g) {
-    for (int k = placeOf(g, 0); k > 0; --k) tapAndWait(g, g->buttonLeft.get());
-    ASSERT_EQ(placeOf(g, 0), 0);
-    for (size_t i = 0; i < g->segs.size() && !g->finished; ++i) {
-      const int s = g->segsStep[i];
-      const int taps = g->buttonsDir[i] >= 0 ? (g->steps - s) % g->steps : s;
-      for (int n = 0; n < taps; ++n) tapAndWait(g, g->buttons[i].get());
-    }
-  }
+  void tapAndWait(GamePuzzleLine* g, game::TouchObject* button) { shift_oracle::tapAndWait(*this, g, button); }
+  int placeOf(GamePuzzleLine* g, int seg) { return shift_oracle::placeOf(g, seg); }
+  void align(GamePuzzleLine* g) { shift_oracle::align(*this, g); }
   bool fingerOn(GamePuzzleLine* g, size_t button) {
     Object* f = game::ObjBase::findWithNameDeep(&g->buttons[button]->object(), "finger");
     return f && f->activeSelf();

@@ -6,6 +6,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/games/puzzles/GamePuzzleRotate.h"
 #include "game/games/puzzles/PicturePuzzle.h"
+#include "tests/game/games/puzzles/RotateOracle.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
@@ -14,31 +15,13 @@ namespace {
 using game::GamePuzzleRotate;
 using game::PicturePuzzle;
 
-// Quarter turns the tile still needs to stand upright.
-int tapsNeeded(engine::Object* tile) {
-  const engine::Quat q = tile->localRotation();
-  double deg = 2 * std::atan2(q.z, q.w) * 180 / 3.14159265358979;
-  const int k = ((static_cast<int>(std::lround(deg / 90)) % 4) + 4) % 4;
-  return (4 - k) % 4;
-}
+using rotate_oracle::tapsNeeded;
 
 class RotateTest : public StoryPuzzleFixture {
  protected:
-  // Taps one tile and waits until the turn has ended.
-  void turn(GamePuzzleRotate* g, engine::Object* tile) {
-    tap(at(tile));
-    ASSERT_TRUE(stepUntil([&] { return PicturePuzzle::collidersOn(tile) || g->finish; }, 2)) << tile->name();
-  }
-  void solve(GamePuzzleRotate* g) {
-    for (engine::Object* tile : g->tileObjects())
-      for (int n = tapsNeeded(tile); n > 0; --n) turn(g, tile);
-  }
-  void tapFinish(GamePuzzleRotate* g) {
-    engine::Object* button = g->buttonFinish.get();
-    ASSERT_TRUE(button && button->activeInHierarchy()) << "no finish button shown";
-    tap(at(button));
-    seconds(1.2);  // the win menu opens a second after the win
-  }
+  void turn(GamePuzzleRotate* g, engine::Object* tile) { rotate_oracle::turn(*this, g, tile); }
+  void solve(GamePuzzleRotate* g) { rotate_oracle::solve(*this, g); }
+  void tapFinish(GamePuzzleRotate* g) { rotate_oracle::tapFinish(*this, g); }
 };
 
 TEST_F(RotateTest, SetUpTurnsEveryTileAwayAndThePointerMarksTheLastOne) {

@@ -12,15 +12,11 @@
 #include "game/games/puzzles/GamePyatnashki.h"
 #include "game/games/puzzles/MatrixObjs.h"
 #include "game/games/puzzles/PicturePuzzle.h"
-#include "tests/game/games/puzzles/SlidingOracle.h"
+#include "tests/game/games/puzzles/SlideOracle.h"
 #include "tests/game/games/puzzles/StoryPuzzleFixture.h"
 
 namespace story_puzzle_test {
 namespace {
-
-using sliding_test::Board;
-using sliding_test::boardOf;
-using sliding_test::solve;
 
 using engine::Object;
 using engine::Vec2;
@@ -116,23 +112,14 @@ TEST_F(SlideBoardTest, TheShuffleKeepsEveryTileOnTheGridAndItsOwnCell) {
 
 // ---- The game -------------------------------------------------------------------------
 
+using slide_oracle::Board;
+using slide_oracle::boardOf;
+using slide_oracle::solve;
+
 class SlideTest : public StoryPuzzleFixture {
  protected:
-  // Drags a piece `share` of the way toward the hole and waits until it rests.
-  void slide(GamePyatnashki* g, int piece, float share = 0.8f) {
-    game::ObjectDragAxis* d = g->items[piece].get();
-    ASSERT_TRUE(d);
-    const engine::Vec3 to = d->dragTo;
-    ASSERT_TRUE(to.x != 0 || to.y != 0) << d->object().name() << " cannot slide";
-    const Vec2 from = at(&d->object());
-    drag(from, from + Vec2{to.x, to.y} * share);
-    ASSERT_TRUE(stepUntil([&] { return g->currentItemId == 0 && !d->IsBack(); }, 3)) << d->object().name();
-  }
-  // Lets the help hand go with a touch anywhere.
-  void dismissHelp() {
-    tap({400, 300});
-    step(2);
-  }
+  void slide(GamePyatnashki* g, int piece, float share = 0.8f) { slide_oracle::slide(*this, g, piece, share); }
+  void dismissHelp() { slide_oracle::dismissHelp(*this); }
 };
 
 TEST_F(SlideTest, TheLevelSolvedByASearchWinsWithinItsFastestTime) {

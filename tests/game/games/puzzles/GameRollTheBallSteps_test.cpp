@@ -18,16 +18,9 @@ class RollStepsTest : public RollFixture, public ::testing::WithParamInterface<c
  protected:
   // Set: the board counts as at rest once the last walker is under way.
   bool stopOnLastWalk = false;
-  bool lastWalking(GameRollTheBallSteps* g) {
-    return g->currWalkerIndex == static_cast<int>(g->walkers.size()) - 1 && g->isWalking;
-  }
-  bool atRest(GameRollTheBallSteps* g) {
-    if (stopOnLastWalk && lastWalking(g)) return true;
-    for (const auto& h : g->items)
-      if (h->IsBack()) return false;
-    return g->currItemId == 0 && !g->isWalking;
-  }
-  void playOneMove(GameRollTheBallSteps* g) { stepsMove(hands(), g, [this, g] { return atRest(g); }); }
+  bool lastWalking(GameRollTheBallSteps* g) { return roll_test::lastWalking(g); }
+  bool atRest(GameRollTheBallSteps* g) { return roll_test::atRest(g, stopOnLastWalk); }
+  void playOneMove(GameRollTheBallSteps* g) { roll_test::playOneMove(*this, g, stopOnLastWalk); }
 };
 
 TEST_P(RollStepsTest, BothFriendsReachTheirGoalsInTurnAndTheLevelIsWon) {

@@ -16,10 +16,9 @@ using game::GameRollTheBall;
 
 class RollTheBallTest : public RollFixture {
  protected:
-  bool atRest(GameRollTheBall* g) {
-    for (const auto& h : g->items)
-      if (h->IsBack()) return false;
-    return g->currItemId == 0;
+  bool atRest(GameRollTheBall* g) { return roll_test::atRest(g); }
+  std::function<bool(const RollModel::Layout&)> joined(GameRollTheBall* g, const RollModel& m) {
+    return roll_test::joined(g, m);
   }
 };
 
@@ -30,7 +29,7 @@ TEST_F(RollTheBallTest, TheMixedBoardSlidBackIsWalkedHomeAndWonOnThePlayersTime)
   traceObjects({"timosha"});
   RollModel::Layout layout;
   const RollModel m = RollModel::read(g->board, layout);
-  const auto moves = m.plan(layout, joined(*g, m));
+  const auto moves = m.plan(layout, joined(g, m));
   ASSERT_TRUE(moves);
   ASSERT_FALSE(moves->empty()) << "the mix left the path whole";
 
@@ -78,7 +77,7 @@ TEST_F(RollTheBallTest, AfterTheTimersFailTheBoardNeitherMovesNorWins) {
   ASSERT_TRUE(g);
   RollModel::Layout layout;
   const RollModel m = RollModel::read(g->board, layout);
-  const auto moves = m.plan(layout, joined(*g, m));
+  const auto moves = m.plan(layout, joined(g, m));
   ASSERT_TRUE(moves && !moves->empty());
   wait(g->timeCopper + 1);
   ASSERT_TRUE(g->HasEnded());

@@ -3,14 +3,14 @@
 // the tiles' gates), searches breadth first for the fewest slides after
 // which a path joins from a start to a goal, and slides the tiles with a
 // finger, waiting after each slide until the board is at rest.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 #include <queue>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -129,12 +129,6 @@ struct RollModel {
   }
 };
 
-// A player's hands for the oracles below: a finger's drag and a wait.
-struct Hands {
-  std::function<void(Vec2, Vec2)> drag;
-  std::function<bool(const std::function<bool()>&, double)> stepUntil;
-};
-
 // The tile resting on the cell, or null.
 inline GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
   for (GameRollTheBall_Item* t : m.tiles) {
@@ -145,33 +139,67 @@ inline GameRollTheBall_Item* tileOn(const RollModel& m, int cell) {
 }
 
 // Drags the tile on cell `from` into cell `to` with a finger and waits until it rests.
-inline void slide(const Hands& h, const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
+inline void slide(testing_support::PlayFixture& f, const RollModel& m, std::pair<int, int> move,
+                  const std::function<bool()>& atRest) {
   GameRollTheBall_Item* t = tileOn(m, move.first);
   ASSERT_TRUE(t);
   const Vec2 a = m.cells[move.first], b = m.cells[move.second];
-  h.drag(a, a + (b - a) * 0.8f);
-  ASSERT_TRUE(h.stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
+  f.drag(a, a + (b - a) * 0.8f);
+  ASSERT_TRUE(f.stepUntil([&] { return !t->IsBack() && atRest(); }, 20)) << t->object().name();
 }
 
-// Joined already: a tile nudged and gliding back makes the game look again.
-inline void nudge(const Hands& h, const RollModel& m, const RollModel::Layout& l, const std::vector<int>& locked,
-                  const std::function<bool()>& atRest) {
+// ---- The roll-the-ball level: the board slid back until the path joins ----
+
+inline bool atRest(game::GameRollTheBall* g) {
+  for (const auto& h : g->items)
+    if (h->IsBack()) return false;
+  return g->currItemId == 0;
+}
+
+inline std::function<bool(const RollModel::Layout&)> joined(game::GameRollTheBall* g, const RollModel& m) {
+  const int from = m.cellAt({g->pointEnter.x, g->pointEnter.y}), to = m.cellAt({g->pointExit.x, g->pointExit.y});
+  return [&m, from, to, g](const RollModel::Layout& l) { return m.joins(l, from, g->sideEnter, to, g->sideExit); };
+}
+
+// Slides the fewest tiles that join the path; the friend then walks home.
+inline void solve(testing_support::PlayFixture& f, game::GameRollTheBall* g) {
+  RollModel::Layout layout;
+  const RollModel m = RollModel::read(g->board, layout);
+  const auto moves = m.plan(layout, joined(g, m));
+  ASSERT_TRUE(moves) << "the board cannot be joined";
+  for (const auto& mv : *moves) {
+    if (g->HasEnded()) return;
+    slide(f, m, mv, [&] { return atRest(g) || g->routeWalk.has_value(); });
+  }
+}
+
+// ---- The stepwise levels: each walker in turn is given its way ----
+
+// `stopOnLastWalk`: the board counts as at rest once the last walker is under way.
+inline bool lastWalking(game::GameRollTheBallSteps* g) {
+  return g->currWalkerIndex == static_cast<int>(g->walkers.size()) - 1 && g->isWalking;
+}
+
+inline bool atRest(game::GameRollTheBallSteps* g, bool stopOnLastWalk) {
+  if (stopOnLastWalk && lastWalking(g)) return true;
+  for (const auto& h : g->items)
+    if (h->IsBack()) return false;
+  return g->currItemId == 0 && !g->isWalking;
+}
+
+// Joined already: a tile nudged and gliding back makes the game look again
+// (the tile on `locked`, where the walker stands, stays).
+inline void nudge(testing_support::PlayFixture& f, const RollModel& m, const RollModel::Layout& l,
+                  const std::vector<int>& locked, const std::function<bool()>& atRest) {
   for (size_t c = 0; c < l.size(); ++c) {
     GameRollTheBall_Item* t = tileOn(m, int(c));
     if (!t || t->dragToSet.empty() || (!locked.empty() && int(c) == locked[0])) continue;
     const engine::Vec3 d = t->dragToSet.front();
-    h.drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
-    ASSERT_TRUE(h.stepUntil(atRest, 20));
+    f.drag(m.cells[c], m.cells[c] + Vec2{d.x, d.y} * 0.2f);
+    ASSERT_TRUE(f.stepUntil(atRest, 20));
     return;
   }
   FAIL() << "no tile to nudge";
-}
-
-// The one-walker game's path: from the start cell's entry side to the end cell's exit side.
-inline std::function<bool(const RollModel::Layout&)> joined(const game::GameRollTheBall& g, const RollModel& m) {
-  const int from = m.cellAt({g.pointEnter.x, g.pointEnter.y}), to = m.cellAt({g.pointExit.x, g.pointExit.y});
-  const BoxSide enter = g.sideEnter, leave = g.sideExit;
-  return [&m, from, to, enter, leave](const RollModel::Layout& l) { return m.joins(l, from, enter, to, leave); };
 }
 
 // The stepwise game: walker `w` from where it stands (on tile `onCell`, or
@@ -195,7 +223,7 @@ inline std::function<bool(const RollModel::Layout&)> walkerJoined(const RollMode
 // One player's move on the stepwise board: the first of the fewest slides
 // that join the current walker's way to its goal (its own tile stays), or a
 // nudge when the way is joined already.
-inline void stepsMove(const Hands& h, game::GameRollTheBallSteps* g, const std::function<bool()>& atRest) {
+inline void stepsMove(testing_support::PlayFixture& f, game::GameRollTheBallSteps* g, const std::function<bool()>& rest) {
   RollModel::Layout l;
   const RollModel m = RollModel::read(g->board, l);
   const int goal = m.cellAt({g->pointExit.x, g->pointExit.y});
@@ -208,20 +236,27 @@ inline void stepsMove(const Hands& h, game::GameRollTheBallSteps* g, const std::
   const auto plan = m.plan(l, walkerJoined(m, *g->walker, onCell, goal, game::NextSide(g->sideExit)), locked);
   ASSERT_TRUE(plan) << "no way for walker " << g->currWalkerIndex;
   if (!plan->empty())
-    slide(h, m, plan->front(), atRest);
+    slide(f, m, plan->front(), rest);
   else
-    nudge(h, m, l, locked, atRest);
+    nudge(f, m, l, locked, rest);
+}
+
+inline void playOneMove(testing_support::PlayFixture& f, game::GameRollTheBallSteps* g, bool stopOnLastWalk) {
+  stepsMove(f, g, [g, stopOnLastWalk] { return atRest(g, stopOnLastWalk); });
+}
+
+inline void solve(testing_support::PlayFixture& f, game::GameRollTheBallSteps* g) {
+  for (int moves = 0; moves < 60 && !g->HasEnded(); ++moves) {
+    playOneMove(f, g, false);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 class RollFixture : public story_puzzle_test::StoryPuzzleFixture {
  protected:
-  Hands hands() {
-    return {[this](Vec2 a, Vec2 b) { drag(a, b); },
-            [this](const std::function<bool()>& done, double limit) { return stepUntil(done, limit); }};
-  }
   static GameRollTheBall_Item* tileOn(const RollModel& m, int cell) { return roll_test::tileOn(m, cell); }
   void slide(const RollModel& m, std::pair<int, int> move, const std::function<bool()>& atRest) {
-    roll_test::slide(hands(), m, move, atRest);
+    roll_test::slide(*this, m, move, atRest);
   }
 };
 

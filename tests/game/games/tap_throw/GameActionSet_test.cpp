@@ -9,7 +9,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/framework/progress/ProgressBar.h"
 #include "game/games/tap_throw/GameActionSet.h"
-#include "tests/game/games/tap_throw/TapChooseFixture.h"
+#include "tests/game/games/tap_throw/ActionSetOracle.h"
 
 namespace {
 
@@ -23,40 +23,10 @@ constexpr const char* kLevel = "scene-5A";
 class ActionSetTest : public testing_support::TapChooseFixture {
  protected:
   ObjectActionItem* item(GameActionSet* g, int k) { return g->items[static_cast<size_t>(k)].get(); }
-  void zoomIn(ObjectActionItem* it) {
-    tapNear(&it->object(), -1, 1);
-    seconds(0.7);
-  }
-  // Slides the finger from a point of the zoomed item by `by`, in small steps.
-  void slide(ObjectActionItem* it, Vec2 by) {
-    const Vec2 from = nearCorner(&it->object(), 1, 1, 40);
-    press(from);
-
-    for (int i = 1; i <= 12; ++i) moveTo(from + by * (i / 12.0f));
-    release();
-  }
-  // Turns the finger about the zoomed wheel's centre by `degrees`.
-  void turn(ObjectActionItem* it, float degrees) {
-    const Vec2 c = testing_support::at(&it->object());
-    const float r = 100;
-    press(c + Vec2{r, 0});
-    for (int i = 1; i <= 36; ++i) {
-      const float a = degrees * i / 36 * 3.14159265f / 180;
-      moveTo(c + Vec2{r * std::cos(a), r * std::sin(a)});
-    }
-    release();
-  }
-  // The oracle: each item zoomed in, worked to its goal, and zoomed back out.
-  void work(GameActionSet* g, int k) {
-    ObjectActionItem* it = item(g, k);
-    zoomIn(it);
-    ASSERT_TRUE(it->IsFocused());
-    if (dynamic_cast<game::ObjectActionItem_Rotation*>(it)) turn(it, 300);
-    else slide(it, {0, -200});
-    ASSERT_TRUE(it->IsComplete()) << it->object().name();
-    seconds(0.8);
-    ASSERT_FALSE(it->IsFocused());
-  }
+  void zoomIn(ObjectActionItem* it) { action_set_oracle::zoomIn(*this, it); }
+  void slide(ObjectActionItem* it, Vec2 by) { action_set_oracle::slide(*this, it, by); }
+  void turn(ObjectActionItem* it, float degrees) { action_set_oracle::turn(*this, it, degrees); }
+  void work(GameActionSet* g, int k) { action_set_oracle::work(*this, g, k); }
   bool visible(Object* o) { return o && o->activeInHierarchy(); }
 };
 

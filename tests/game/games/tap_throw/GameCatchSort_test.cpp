@@ -9,7 +9,6 @@
 #include "game/data/ACCOUNT.h"
 #include "game/games/tap_throw/GameCatchSort.h"
 #include "tests/game/games/tap_throw/CatchSortOracle.h"
-#include "tests/game/games/tap_throw/TapChooseFixture.h"
 
 namespace {
 
@@ -22,11 +21,8 @@ constexpr const char* kLevel = "scene-1A";
 
 class CatchSortTest : public testing_support::TapChooseFixture {
  protected:
-  static bool tappable(ObjectJump* item) { return catch_sort_test::tappable(item); }
-  bool freePoint(GameCatchSort* g, ObjectJump* item, Vec2& out) { return catch_sort_test::freePoint(*g, item, out); }
-  void catchRightItems(GameCatchSort* g, double limit) {
-    catch_sort_test::catchRightItems(*g, limit, [this](Vec2 p) { tap(p); }, [this] { step(); }, [this] { return now(); });
-  }
+  static bool tappable(ObjectJump* item) { return catch_sort_oracle::tappable(item); }
+  void catchRightItems(GameCatchSort* g, double limit) { catch_sort_oracle::catchRightItems(*this, g, limit); }
 };
 
 TEST_F(CatchSortTest, RightItemsTappedMidJumpWinWithThreeStarsAndNoMistakes) {
@@ -116,7 +112,7 @@ TEST_F(CatchSortTest, AWrongItemTappedCostsOneTry) {
     return wrong != nullptr;
   }, 20));
   Vec2 p;
-  ASSERT_TRUE(freePoint(g, wrong, p));
+  ASSERT_TRUE(catch_sort_oracle::freePoint(g, wrong, p));
   const int before = g->failCount;  // right items that landed so far
   tap(p);
   seconds(0.6);

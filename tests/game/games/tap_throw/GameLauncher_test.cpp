@@ -23,7 +23,7 @@ using testing_support::at;
 
 class LauncherTest : public testing_support::PlayFixture {
  protected:
-  static constexpr engine::Vec2 kGrip{150, 120};  // where the finger goes down; anywhere will do
+  static constexpr engine::Vec2 kGrip = sling_oracle::kGrip;
 
   engine::Object* chocolate(GameLauncher* g) { return g->findWithNameDeep("chocolate"); }
   engine::Object* girl(GameLauncher* g) { return &g->target->object(); }
@@ -37,24 +37,9 @@ class LauncherTest : public testing_support::PlayFixture {
     startLevel(g);
     return g;
   }
-  void holdPull(engine::Vec2 d) {
-    press(kGrip);
-    moveTo(kGrip + d * 0.5f);
-    moveTo(kGrip + d);
-  }
-  void pull(engine::Vec2 d) {
-    holdPull(d);
-    release();
-  }
-  // The oracle's pull through the target's middle, then the wait for its result.
-  bool throwAtTarget(GameLauncher* g) {
-    const auto d = testing_support::pullThrough(g->catapult->position(), girl(g)->position(), g->catapultRadius,
-                                                g->catapultMaxSpeed, g->g);
-    if (!d) return false;
-    const int before = g->okCount + g->failCount;
-    pull(*d);
-    return stepUntil([&] { return g->okCount + g->failCount > before; }, 5);
-  }
+  void holdPull(engine::Vec2 d) { sling_oracle::holdPull(*this, d); }
+  void pull(engine::Vec2 d) { sling_oracle::pull(*this, d); }
+  bool throwAtTarget(GameLauncher* g) { return sling_oracle::throwAtTarget(*this, g); }
   // Thrown down and back: into the floor at once.
   bool throwIntoFloor(GameLauncher* g) {
     const int before = g->okCount + g->failCount;

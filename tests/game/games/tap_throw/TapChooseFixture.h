@@ -14,7 +14,7 @@ namespace testing_support {
 
 // A point inside the object's box collider, `margin` units in from the
 // corner (sx, sy) (each -1 or 1), in world units.
-inline engine::Vec2 pointNearCorner(engine::Object* o, float sx, float sy, float margin) {
+inline engine::Vec2 nearCorner(engine::Object* o, float sx, float sy, float margin = 12) {
   engine::Vec2 half{20, 20};
   if (auto* box = o ? o->getComponent<engine::BoxCollider>() : nullptr) {
     const engine::Vec3 s = o->lossyScale();
@@ -29,7 +29,7 @@ class TapChooseFixture : public PlayFixture {
   static constexpr float kMargin = 12;  // from the collider's edge
 
   static engine::Vec2 nearCorner(engine::Object* o, float sx, float sy, float margin = kMargin) {
-    return pointNearCorner(o, sx, sy, margin);
+    return testing_support::nearCorner(o, sx, sy, margin);
   }
   void tapNear(engine::Object* o, float sx = 1, float sy = -1) { tap(nearCorner(o, sx, sy)); }
   // The text of a content scene, for a test to write a changed copy of it.

@@ -1,17 +1,21 @@
 #pragma once
-// The sliding-tile puzzle's oracle on its three-by-three board: the
-// arrangement read from the board, and the pieces to slide, in turn, found by
-// a breadth-first search over the arrangements.
+// The sliding tiles' oracle: a breadth-first search over the board's
+// arrangements gives the pieces to slide, each dragged most of the way toward
+// the hole; the finish button then ends the level.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <map>
 #include <queue>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "game/behaviours/ObjectDragAxis.h"
 #include "game/games/puzzles/GamePyatnashki.h"
 #include "game/games/puzzles/MatrixObjs.h"
+#include "tests/support/PlayFixture.h"
 
-namespace sliding_test {
+namespace slide_oracle {
 
 using engine::Vec2;
 using game::GamePyatnashki;
@@ -60,4 +64,33 @@ inline std::vector<int> solve(const Board& start) {
   return moves;
 }
 
-}  // namespace sliding_test
+// Drags a piece `share` of the way toward the hole and waits until it rests.
+inline void slide(testing_support::PlayFixture& f, GamePyatnashki* g, int piece, float share = 0.8f) {
+  game::ObjectDragAxis* d = g->items[piece].get();
+  ASSERT_TRUE(d);
+  const engine::Vec3 to = d->dragTo;
+  ASSERT_TRUE(to.x != 0 || to.y != 0) << d->object().name() << " cannot slide";
+  const Vec2 from = testing_support::at(&d->object());
+  f.drag(from, from + Vec2{to.x, to.y} * share);
+  ASSERT_TRUE(f.stepUntil([&] { return g->currentItemId == 0 && !d->IsBack(); }, 3)) << d->object().name();
+}
+
+// Lets the help hand go with a touch anywhere.
+inline void dismissHelp(testing_support::PlayFixture& f) {
+  f.tap({400, 300});
+  f.step(2);
+}
+
+inline void solve(testing_support::PlayFixture& f, GamePyatnashki* g) {
+  const std::vector<int> moves = solve(boardOf(g));
+  dismissHelp(f);
+  for (int piece : moves) {
+    if (g->finish) break;
+    slide(f, g, piece);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(g->finish) << "the board is not home";
+  f.tap(testing_support::at(g->buttonFinish.get()));
+}
+
+}  // namespace slide_oracle
