@@ -202,15 +202,13 @@ def poem_pictures():
         f'<rect x="6" y="6" width="748" height="588" rx="18" fill="#fffdf4" stroke="{LINE}" stroke-width="5"/>'
         + "".join(f'<path d="M40 {70 + 130 * i} H720" stroke="#c9dcff" stroke-width="3"/>' for i in range(4))
         + f'<g transform="translate(700 540)">{art.draw("penguin", 80)}</g>'))
-    # the poem put together, shown when the last fragment is home
+    # the poem put together, shown when the last fragment is home: the strips
+    # in their places; the words are the fragments' own, which stay to be read
     lines = ""
-    words = ["Ягодка,", "встречай", "гостей", "за столом,", "торт и", "подарки", "мы дружно", "несём!"]
-    for i, word in enumerate(words):
+    for i in range(8):
         x, y = 215 + 330 * (i % 2), 105 + 130 * (i // 2)
         lines += (f'<rect x="{x - 150}" y="{y - 50}" width="300" height="100" rx="16" fill="#fff3c8" '
-                  'stroke="#b08a3a" stroke-width="4"/>'
-                  f'<text x="{x}" y="{y + 16}" font-family="DejaVu Sans" font-size="44" text-anchor="middle" '
-                  f'fill="#33265a">{word}</text>')
+                  'stroke="#b08a3a" stroke-width="4"/>')
     write(OUT, "poem-whole.svg", svg(760, 600, lines))
     write(OUT, "word-strip.svg", svg(310, 110,
         '<rect x="5" y="5" width="300" height="100" rx="16" fill="#fff3c8" stroke="#b08a3a" stroke-width="4"/>'))

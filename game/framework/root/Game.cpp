@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/video/MoviePlayer.h"
 #include "game/data/ACCOUNT.h"
@@ -466,7 +467,10 @@ void Game::Close(const std::string& killMessage) {
 void Game::Kill() {
   killThis = false;
   const RecordLevel* level = GetCurrLevel();
-  if (playVideo && level && level->video && !level->video->empty())
+  // A level's movie lives on the content server: with none set it is not
+  // tried (the run says so once), and the next scene opens as it would after it.
+  if (playVideo && level && level->video && !level->video->empty() &&
+      engine::net::NetSettings::global().contentDownloads())
     world().service<engine::MoviePlayer>().play(*level->video);
   SendMessage(onKillMessage);
   if (removed()) return;

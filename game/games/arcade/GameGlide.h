@@ -5,49 +5,15 @@
 // "down" presses it down and back while it moves forward. An obstacle is a
 // mistake, a bonus takes one back; the scrolled distance wins, the mistakes
 // fail. The rider hangs still until the level starts.
-#include <cstdint>
-#include <string>
-
-#include "engine/core/Handle.h"
-#include "engine/core/Math.h"
-#include "engine/core/Resources.h"
-#include "game/framework/root/Game.h"
 #include "game/games/common/BodyPause.h"
-#include "game/games/common/HillChain.h"
-
-namespace engine {
-class Rigidbody;
-}
+#include "game/games/common/HillRideGame.h"
 
 namespace game {
 
-class ProgressBar;
-
-class GameGlide : public Game {
+class GameGlide : public HillRideGame {
  public:
-  // ---- Settings ----
-  std::string runnerName = "RUNNER";
-  std::string runnerExplosionName = "explosion";
-  float runnerMaxSpeed = 1000;
-  std::string hillsContainer = "HILLS";
-  float hillsWidth = 1000;
-  float minImpulseDelay = 0.2f;
-  int maxDist = 10000;
-  int maxFailCount = 10;
-  engine::SoundRef onBonusAudio;
-  engine::SoundRef onObstacleAudio;
-
   // ---- State, read by tests ----
-  engine::Handle<engine::Rigidbody> runner;
-  engine::ObjectRef runnerExplosion;
-  engine::Vec3 runnerStartPos;
-  HillChain hills;
   int failCount = 0;
-  double lastImpulseTime = 0;
-  double lastObstacleTime = 0;
-  bool runnerOnLand = true;
-  bool doFail = false;
-  uint64_t lastColliderId = 0;
 
   void Init() override;
   void StartGame() override;
@@ -61,7 +27,6 @@ class GameGlide : public Game {
 
   void onUp() { runnerDown(false); }
   void onDown() { runnerDown(true); }
-  void runnerDown(bool down);
   int failCount2Stars() const;
   void onRunnerCollisionEnter(const engine::Contact& contact);
   void onRunnerCollisionExit(const engine::Contact& contact);
@@ -69,9 +34,6 @@ class GameGlide : public Game {
 
  private:
   void correctParams();
-  void outExplosion(double delay);
-  engine::Handle<ProgressBar> progress;
-  engine::Handle<ProgressBar> progressFail;
   bool inert_ = false;
   BodyPause pause_;
 };

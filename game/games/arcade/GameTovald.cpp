@@ -88,7 +88,7 @@ void GameTovald::Update_This() {
     show(i);
     totalValue -= g;
     if (ProgressBar* bar = progress.get()) bar->SetCount(totalValue);
-    if (i == 0) engine::log::info(std::to_string(heighs[0]));
+    if (i == 0) engine::log::debug(std::to_string(heighs[0]));
     if (heighs[i] >= h) {
       ++failCount;
       if (ProgressBar* bar = progressFail.get()) bar->SetCount(static_cast<float>(maxFailCount - failCount));

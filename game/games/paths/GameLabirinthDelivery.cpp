@@ -46,6 +46,8 @@ void GameLabirinthDelivery::activateTarget(Object* target, const std::string& te
   if (!cloud) return;
   cloud->setActive(active);
   if (!active) return;
+  // Its picture is drawn now, in the frame its text shows, not a frame later.
+  ObjBase::RedrawSprite(cloud);
   if (Object* txt = findWithNameDeep(cloud, "txt"))
     if (ObjectText* t = txt->getComponent<ObjectText>()) {
       t->setTextAll(text);

@@ -1,5 +1,6 @@
 #include "game/games/puzzles/GamePuzzle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "game/data/ACCOUNT.h"
 #include "game/framework/progress/ProgressBar.h"
 #include "game/framework/touch/TouchObject.h"
+#include "game/framework/sprites/ObjectText.h"
 #include "game/games/puzzles/GamePuzzle_Info.h"
 #include "game/games/puzzles/PicturePuzzle.h"
 
@@ -171,10 +173,41 @@ bool GamePuzzle::isFinish() {
 }
 
 bool GamePuzzle::checkFinish() {
-  if (isFinish() && !finish &&
-      PicturePuzzle::finishWhole(*this, pieceObjects(), container_.get(), pic.get(), fadeTime, onFinishMessage, finish))
+  if (!isFinish() || finish) return finish;
+  // Faded out with their pieces, the words would be lit at full strength over
+  // the whole picture only once the fade is over: the first ones never light,
+  // and the picture's own words would show beside them. The words stay
+  // instead, and the whole picture shows the pieces without them.
+  wordsOffThePieces();
+  if (PicturePuzzle::finishWhole(*this, pieceObjects(), container_.get(), pic.get(), fadeTime, onFinishMessage, finish))
     GameWinPuzzle();
   return finish;
+}
+
+void GamePuzzle::wordsOffThePieces() {
+  Object* box = container_.get();
+  for (size_t k = 0; k < items.size() && k < itemsStartPos.size(); ++k) {
+    ObjectDrag* d = items[k].get();
+    auto* info = d ? d->object().getComponent<GamePuzzle_Info>() : nullptr;
+    ObjectText* word = info ? info->worldText.get() : nullptr;
+    if (!word || word->object().parent() != &d->object()) continue;
+    // A piece may still glide home: its word goes where the piece comes to rest.
+    const Vec3 offset = word->object().position() - d->object().position();
+    const Vec3 home = box ? box->transformPoint(itemsStartPos[k]) : itemsStartPos[k];
+    // Off its piece it is still drawn over it, also while the piece settles.
+    Vec3 rest = home + offset;
+    rest.z = std::min(home.z, d->object().position().z) + offset.z - 0.1f;
+    word->object().setParent(&object(), true);
+    word->object().setPosition(rest);
+  }
+}
+
+void GamePuzzle::wordsOnThePieces() {
+  for (Object* piece : pieceObjects()) {
+    auto* info = piece->getComponent<GamePuzzle_Info>();
+    ObjectText* word = info ? info->worldText.get() : nullptr;
+    if (word && word->object().parent() == &object()) word->object().setParent(piece, true);
+  }
 }
 
 void GamePuzzle::GameWinPuzzle() {
@@ -350,6 +383,8 @@ void GamePuzzle::OnReadComplete() {
 // ---- Re-shuffle and help ------------------------------------------------------------
 
 void GamePuzzle::restartGame() {
+  // Back on their pieces before these move.
+  if (finish) wordsOnThePieces();
   remixItems();
   for (const auto& h : items)
     if (ObjectDrag* d = h.get()) d->setBasePosition(d->object().localPosition());

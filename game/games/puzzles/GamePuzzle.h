@@ -87,6 +87,10 @@ class GamePuzzle : public PictureGame {
 
  private:
   void setProgressCount(int count);
+  // The pieces' words leave them while the whole shows (the pieces fade out,
+  // the words stay to be read and lit) and ride them again after an undo.
+  void wordsOffThePieces();
+  void wordsOnThePieces();
 };
 
 }  // namespace game

@@ -7,12 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/framework/menus/Menu.h"
 #include "game/framework/progress/ProgressBar.h"
-#include "game/framework/touch/TouchObject.h"
-#include "game/games/common/Lookups.h"
 #include "game/games/tap_throw/GameBobsley_Rider.h"
 
 namespace game {
@@ -23,11 +20,7 @@ using engine::Vec3;
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-constexpr const char* kObstacle = "OBSTACLE";
-constexpr const char* kBonus = "BONUS";
 }  // namespace
-
-double GameBobsley::clock() const { return world().time(); }
 
 void GameBobsley::correctParams() {
   const float r = simpleRate(3);
@@ -40,36 +33,15 @@ int GameBobsley::failCount2Stars() const { return roundEven(failCount * 2 / 3); 
 
 void GameBobsley::Init() {
   correctParams();
-  Object* rider = findWithNameDeep(runnerName);
-  engine::Rigidbody* body = rider ? rider->getComponent<engine::Rigidbody>() : nullptr;
-  if (!body) {
+  Object* rider = takeRider();
+  if (!rider) {
     engine::log::warningOnce(object().name() + ": no rider \"" + runnerName + "\" with a rigid body; the ride does nothing");
     inert_ = true;
     return;
   }
-  runner = body;
-  body->sleep();
-  body->useGravity = false;
-  // A fast sledge must not sink through a thin hill.
-  body->continuousCollision = true;
-  runnerStartPos = rider->position();
-  baseRunnerRotation = lastRunnerRotation = rider->localRotation();
-
-  if (Object* marker = findWithNameDeep(rider, runnerExplosionName)) {
-    runnerExplosion = marker;
-    marker->setActive(false);
-  } else {
+  if (!runnerExplosion)
     engine::log::warningOnce(object().name() + ": the rider has no hurt marker \"" + runnerExplosionName + "\"");
-  }
-
-  progress = Lookups::progressBar(*this);
-  progressFail = Lookups::failBar(*this);
-  if (ProgressBar* bar = progress.get()) bar->Init(maxDist, 0);
-  if (ProgressBar* bar = progressFail.get()) bar->Init(maxFailCount, static_cast<float>(maxFailCount));
-  if (interFace) {
-    interFace->InitStars(static_cast<float>(maxFailCount), static_cast<float>(failCount2Stars()), 1, 0);
-    interFace->SetProgressCircle(maxFailCount, maxFailCount);
-  }
+  initBars(static_cast<float>(failCount2Stars()));
 
   buttonRide = findWithNameDeep("button-up");
   buttonPush = findWithNameDeep("button-down");
@@ -102,11 +74,7 @@ float GameBobsley::distance() const { return hills.distance(); }
 
 void GameBobsley::StartGame() {
   Game::StartGame();
-  if (inert_) return;
-  if (engine::Rigidbody* body = runner.get()) {
-    body->useGravity = true;
-    body->wakeUp();
-  }
+  if (!inert_) wakeRider();
 }
 
 void GameBobsley::Update_This() {
@@ -125,7 +93,7 @@ void GameBobsley::Update_This() {
   }
   hills.feed();
   updateState();
-  correctRunner();
+  keepUpright();
   Object* marker = runnerExplosion.get();
   if (doFail) {
     doFail = false;
@@ -135,22 +103,6 @@ void GameBobsley::Update_This() {
     if (currStars() <= 0) GameFail();
   } else if (marker) {
     marker->setActive(false);
-  }
-}
-
-void GameBobsley::runnerDown(bool down) {
-  engine::Rigidbody* body = runner.get();
-  if (!body) return;
-  const float g = world().service<engine::PhysicsWorld>().gravity().length();
-  const double now = clock();
-  if (down) {
-    if (body->velocity().x < 0) {
-      body->addForce(Vec3{1, -1, 0} * (0.4f * g), engine::ForceMode::Impulse);
-      lastImpulseTime = now;
-    }
-  } else if (runnerOnLand && now - lastImpulseTime > minImpulseDelay && body->velocity().length() < runnerMaxSpeed) {
-    body->addForce(Vec3{-1, 1, 0} * (0.2f * g), engine::ForceMode::Impulse);
-    lastImpulseTime = now;
   }
 }
 
@@ -220,52 +172,15 @@ void GameBobsley::updateState() {
   }
 }
 
-void GameBobsley::correctRunner() {
-  engine::Rigidbody* body = runner.get();
-  Object& rider = body->object();
-  if (engine::Quat::angle(rider.localRotation(), baseRunnerRotation) > 45) {
-    rider.setLocalRotation(lastRunnerRotation);
-    body->setAngularVelocity({});
-  } else {
-    lastRunnerRotation = rider.localRotation();
-  }
-}
-
-void GameBobsley::outExplosion(double delay) {
-  Object* marker = runnerExplosion.get();
-  if (!marker) return;
-  marker->setActive(true);
-  waitSeconds(delay, [h = engine::Handle<Object>(marker)] {
-    if (Object* m = h.get()) m->setActive(false);
-  });
-}
-
 void GameBobsley::onRunnerCollisionEnter(const engine::Contact& c) {
-  if (!IsRunning() || !c.other) return;
-  const double now = clock();
-  if (c.otherTag == kBonus) {
-    failCount = std::max(0.0f, failCount - 1);
-    c.other->setActive(false);
-    playAudio(onBonusAudio);
-    doFail = true;
-  } else if (c.otherTag == kObstacle) {
-    const uint64_t id = c.other->id();
-    const double guard = id == lastColliderId ? 2.0 : 0.5;
-    if (now - lastObstacleTime > guard) {
-      failCount += 1;
-      doFail = true;
-      playAudio(onObstacleAudio);
-      outExplosion(1);
-    }
-    lastColliderId = id;
-    lastObstacleTime = now;
+  switch (judgeContact(c)) {
+    case Touch::Bonus: failCount = std::max(0.0f, failCount - 1); break;
+    case Touch::Obstacle: failCount += 1; break;
+    case Touch::Nothing: break;
   }
-  runnerOnLand = true;
 }
 
-void GameBobsley::onRunnerCollisionExit(const engine::Contact& c) {
-  if (c.otherTag != kObstacle && c.otherTag != kBonus) runnerOnLand = false;
-}
+void GameBobsley::onRunnerCollisionExit(const engine::Contact& c) { leaveContact(c); }
 
 int GameBobsley::currStars() {
   if (!progressFail.get()) return 3;
@@ -280,23 +195,13 @@ int GameBobsley::currStars() {
 
 ENGINE_COMPONENT_NAMED(game::GameBobsley_Rider, engine::Component, "GameBobsley_Rider") {}
 
-ENGINE_COMPONENT_NAMED(game::GameBobsley, game::Game, "GameBobsley") {
+ENGINE_COMPONENT_NAMED(game::GameBobsley, game::HillRideGame, "GameBobsley") {
   using T = game::GameBobsley;
-  t.setting("runnerName", &T::runnerName);
-  t.setting("runnerExplosionName", &T::runnerExplosionName);
-  t.setting("runnerMaxSpeed", &T::runnerMaxSpeed);
-  t.setting("hillsContainer", &T::hillsContainer);
-  t.setting("hillsWidth", &T::hillsWidth);
-  t.setting("minImpulseDelay", &T::minImpulseDelay);
   t.setting("clipPush", &T::clipPush);
   t.setting("clipRide", &T::clipRide);
   t.setting("clipFall", &T::clipFall);
   t.setting("audioPush", &T::audioPush);
   t.setting("audioRide", &T::audioRide);
   t.setting("audioFall", &T::audioFall);
-  t.setting("maxDist", &T::maxDist);
-  t.setting("maxFailCount", &T::maxFailCount);
   t.setting("failSpeed", &T::failSpeed);
-  t.setting("onBonusAudio", &T::onBonusAudio);
-  t.setting("onObstacleAudio", &T::onObstacleAudio);
 }

@@ -5,53 +5,29 @@
 // "ride" kicks it down and back while it moves forwards; pushing in a steep
 // dive is a fall that injures it while it lasts. Obstacles injure, bonuses
 // heal. The distance wins, the injuries fail; the stars come from them.
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/Resources.h"
-#include "engine/physics/Rigidbody.h"
-#include "game/games/common/HillChain.h"
-#include "game/framework/root/Game.h"
+#include "game/games/common/HillRideGame.h"
 
 namespace game {
 
-class ProgressBar;
-
-class GameBobsley : public Game {
+class GameBobsley : public HillRideGame {
  public:
   enum class State { RIDE = 0, PUSH = 1, FALL = 2 };
 
+  GameBobsley() { maxFailCount = 30; }
+
   // ---- Settings ----
-  std::string runnerName = "RUNNER";
-  std::string runnerExplosionName = "explosion";
-  float runnerMaxSpeed = 1000;
-  std::string hillsContainer = "HILLS";
-  float hillsWidth = 1000;
-  float minImpulseDelay = 0.2f;
   engine::ClipRef clipPush, clipRide, clipFall;
   std::vector<engine::SoundRef> audioPush, audioRide, audioFall;
-  int maxDist = 10000;
-  int maxFailCount = 30;
   float failSpeed = 0.2f;
-  engine::SoundRef onBonusAudio;
-  engine::SoundRef onObstacleAudio;
 
   // ---- State ----
-  engine::Handle<engine::Rigidbody> runner;
-  engine::Vec3 runnerStartPos;
-  engine::Quat baseRunnerRotation, lastRunnerRotation;
-  engine::Handle<engine::Object> runnerExplosion;
-  HillChain hills;
-  engine::Handle<ProgressBar> progress, progressFail;
   float failCount = 0;
-  double lastImpulseTime = 0, lastObstacleTime = 0;
-  uint64_t lastColliderId = 0;
-  bool runnerOnLand = true;
   bool isPushing = false;
-  bool doFail = false;
   const engine::ClipRef* currClip = nullptr;
   State currState = State::RIDE;
   State helperState = State::RIDE;
@@ -76,13 +52,9 @@ class GameBobsley : public Game {
  private:
   void correctParams();
   bool buildHills();
-  void runnerDown(bool down);
   void updateState();
   void startClip(const engine::ClipRef& clip);
   void startAudio(const std::vector<engine::SoundRef>& clips, State state);
-  void correctRunner();
-  void outExplosion(double delay);
-  double clock() const;
   bool inert_ = false;
 };
 

@@ -1,7 +1,10 @@
 // Rope catching on level 11: the friends jump for the swinging rope end in
-// turn and climb out, the held buttons walk them, and the level timer fails
-// a level nobody plays.
+// turn and climb out, a jump from the middle catches the rope in only part of
+// each swing, the held buttons walk them, and the level timer fails a level
+// nobody plays.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "game/data/ACCOUNT.h"
@@ -61,6 +64,40 @@ TEST_F(CatchRopeTest, EveryFriendCatchesTheRopeInTurnAndTheLastWinsByTime) {
   const auto result = game::ACCOUNT::GetResults("scene-11");
   ASSERT_TRUE(result);
   EXPECT_GE(result->stars, 2);
+}
+
+TEST_F(CatchRopeTest, AJumpFromTheMiddleCatchesInOnlyPartOfEachSwing) {
+  // Jump moments across one whole swing, counted from the end passing the
+  // middle on its way right; each in a level of its own.
+  constexpr int kMoments = 16;
+  constexpr double kSwing = 6;
+  std::string outcomes;
+  for (int k = 0; k < kMoments; ++k) {
+    SCOPED_TRACE(k);
+    if (k > 0) newWorld();
+    GameCatchRope* g = play<GameCatchRope>("scene-11");
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(waitForTurn(g));
+    Jumper* j = g->jumper();
+    float last = ropeEnd(g)->position().x;
+    ASSERT_TRUE(stepUntil([&] {
+      const float x = ropeEnd(g)->position().x;
+      const bool crossed = last < 0 && x >= 0;
+      last = x;
+      return crossed;
+    }, kSwing + 1));
+    seconds(kSwing * k / kMoments);
+    ASSERT_EQ(j->mode, Mode::Idle);
+    tap(jumpButton(g));
+    stepUntil([&] { return j->mode != Mode::Jump; }, 2);
+    outcomes += j->mode == Mode::Climb ? 'C' : '-';
+  }
+  const auto caught = std::count(outcomes.begin(), outcomes.end(), 'C');
+  EXPECT_GE(caught, kMoments / 5) << outcomes << ": the rope is out of reach";
+  EXPECT_LE(caught, kMoments * 3 / 5) << outcomes << ": any moment catches, no timing needed";
+  // The end far out to a side is missed from the middle.
+  EXPECT_EQ(outcomes[kMoments / 4], '-') << outcomes;
+  EXPECT_EQ(outcomes[kMoments * 3 / 4], '-') << outcomes;
 }
 
 TEST_F(CatchRopeTest, NobodyJumpingFailsByTheLevelTimer) {

@@ -37,6 +37,8 @@ TEST_F(CraneCatchTest, FetchingEverythingWinsByTimeAndEveryGrabGoesDown) {
   ASSERT_EQ(g->maxCount, 4);
   const float restY = core(g)->position().y;
   int grabs = 0;
+  // The airship flies below the heads-up display.
+  EXPECT_LT(g->findWithNameDeep("airship")->position().y + 85, 166);
   while (!g->items.empty()) {
     SCOPED_TRACE(grabs);
     // Each grab carries the claw down to the sea and back up.
@@ -48,7 +50,8 @@ TEST_F(CraneCatchTest, FetchingEverythingWinsByTimeAndEveryGrabGoesDown) {
       lowest = std::min(lowest, core(g)->position().y);
       return !g->catcher->IsGrabbing();
     }, 2);
-    EXPECT_LT(lowest, restY - 300) << "the claw did not go down";
+    EXPECT_LT(lowest, restY - 100) << "the claw did not go down";
+    EXPECT_LT(lowest, -180) << "the claw did not reach the sea";
     ASSERT_EQ(g->items.size(), before - 1);
     ASSERT_LT(++grabs, 5);
   }

@@ -1,7 +1,8 @@
 // The gliding rider on its demo hills: pushed on by a child's taps on the up
 // arrow it rides to the end, on rocks alone it fails, a long rock is one
 // mistake, pushes work only when they may, the rider waits for the start,
-// and the hills reach past the screen's edge without a gap.
+// the hills reach past the screen's edge without a gap, and after pushes the
+// rider stays upright, above its board and the snow.
 #include <cmath>
 #include <fstream>
 
@@ -116,6 +117,37 @@ TEST_F(GlideTest, PushesWorkOnlyWhenTheyMay) {
   // Again at once: too soon, nothing.
   tapArrow(g, "button-up");
   EXPECT_EQ(g->lastImpulseTime, pushed);
+}
+
+TEST_F(GlideTest, AfterPushesTheRiderStaysUprightAboveTheSnow) {
+  GameGlide* g = play<GameGlide>("demo-glide");
+  ASSERT_TRUE(g);
+  engine::Object* pufik = g->findWithNameDeep("pufik");
+  engine::Object* board = g->findWithNameDeep("board");
+  ASSERT_TRUE(pufik && board);
+  const float startY = rider(g)->object().position().y;
+  auto upright = [&](const char* when) {
+    const float tilt = engine::Quat::angle(rider(g)->object().localRotation(), g->baseRunnerRotation);
+    EXPECT_LE(tilt, GameGlide::kMaxTilt + 15) << when << " at " << now();
+    EXPECT_GT(pufik->position().y, board->position().y + 10) << when << ": the rider is under its board at " << now();
+    EXPECT_GT(rider(g)->object().position().y, startY - 250) << when << ": sunk under the snow at " << now();
+  };
+  // One press of "up" on the ground, then the ride without a hand.
+  ASSERT_TRUE(stepUntil([&] { return g->runnerOnLand && now() - g->lastImpulseTime > 0.3; }, 3));
+  tapArrow(g, "button-up");
+  ASSERT_GT(g->lastImpulseTime, 0);
+  for (int i = 0; i < 8 * 60 && !g->HasEnded(); ++i) {
+    step();
+    upright("after one press");
+    if (HasFailure()) return;
+  }
+  // Pressed on by the oracle.
+  for (int i = 0; i < 10 * 60 && !g->HasEnded(); ++i) {
+    ride(g);
+    step();
+    upright("pushed on");
+    if (HasFailure()) return;
+  }
 }
 
 TEST_F(GlideTest, SamePlayTwiceGivesTheSameFrames) {

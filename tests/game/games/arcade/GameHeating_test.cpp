@@ -52,7 +52,9 @@ TEST_F(HeatingTest, GaugesKeptInTheirZoneWarmTheHouseAndWin) {
   ASSERT_TRUE(g);
   ASSERT_FALSE(g->inert);
   ASSERT_EQ(g->devices.size(), 3u);
-  EXPECT_FLOAT_EQ(g->heatTime, 20);  // gold 30 less 10
+  EXPECT_FLOAT_EQ(g->heatTime, 40);  // gold 50 less 10
+  // A full sweep takes long enough for a child's tap every second or two.
+  for (const auto& d : g->devices) EXPECT_GE(d->heatTime, 7) << d->object().name();
   float lastHeat = 0;
   ASSERT_TRUE(stepUntil(
       [&] {
@@ -61,7 +63,7 @@ TEST_F(HeatingTest, GaugesKeptInTheirZoneWarmTheHouseAndWin) {
         lastHeat = g->heat;
         return g->HasEnded();
       },
-      80));
+      130));
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
   EXPECT_GE(g->heat, GameHeating::heatMax);
@@ -82,7 +84,7 @@ TEST_F(HeatingTest, HousesLeftColdFailOnTheLevelTimer) {
     ASSERT_TRUE(pulse) << s->object().name();
     EXPECT_TRUE(pulse->onScale);
   }
-  wait(95);
+  wait(125);
   EXPECT_TRUE(menuOpened("MENU-FAIL"));
   EXPECT_FALSE(menuOpened("MENU-WIN"));
   EXPECT_FLOAT_EQ(g->heat, 0);

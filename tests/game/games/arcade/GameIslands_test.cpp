@@ -1,7 +1,9 @@
 // The boat trip on its demo scene: steered by an oracle onto bonus islands and
-// away from rocks it arrives with water left; steered into the rocks it runs
+// away from rocks it arrives with water left; a child steering for the bonus
+// island just ahead gets three stars; steered into the rocks it runs
 // dry and fails; the grid geometry and the water thresholds as tables.
 #include <cmath>
+#include <cstdint>
 
 #include "game/games/arcade/GameIslands.h"
 #include "tests/game/games/arcade/HopFixture.h"
@@ -67,9 +69,34 @@ TEST_F(IslandsTest, SteeringForTheJugsArrivesWithWaterLeft) {
   EXPECT_EQ(eventCount("LevelComplete"), 2);
 }
 
+TEST_F(IslandsTest, AChildSteeringForTheBonusIslandsGetsThreeStars) {
+  // Whatever the draw of the islands.
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    newWorld(seed);
+    menus.clear();
+    GameIslands* g = play<GameIslands>(kScene);
+    ASSERT_TRUE(g);
+    // Only the row coming up counts: a bonus island there, else the side without a rock.
+    while (!g->HasEnded()) {
+      ASSERT_TRUE(stepUntil([&] { return !g->isBusy || g->HasEnded(); }, 3));
+      if (g->HasEnded()) break;
+      const int left = gain(g, column(g, g->boatStepX, g->step, -1), g->boatStepY - 1);
+      const int right = gain(g, column(g, g->boatStepX, g->step, 1), g->boatStepY - 1);
+      pressOnce(button(g, right >= left ? "button-right" : "button-left"));
+    }
+    seconds(1.2);
+    ASSERT_TRUE(menuOpened("MENU-WIN")) << "water " << g->progressWaterValue;
+    EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3) << "water " << g->progressWaterValue << " of " << g->progressWaterMax;
+  }
+}
+
 TEST_F(IslandsTest, SteeringIntoTheRocksRunsDry) {
   json scene = demoScene(kScene);
   settings(scene, "GameIslands")["progressWaterMax"] = 10;
+  // Rocks in every row and a longer trip.
+  settings(scene, "GameIslands")["obstaclesProtos"] = json::array({"islands-rock"});
+  settings(scene, "GameIslands")["totalSteps"] = 14;
   standIn(kScene, scene);
   GameIslands* g = play<GameIslands>(kScene);
   ASSERT_TRUE(g);

@@ -1,5 +1,6 @@
 // The leak game on level 8: leaks left alone flood the room and fail it,
-// a player who taps every open leak keeps it dry and wins, the result is the
+// a player who taps every open leak keeps it dry and wins, a child who taps
+// each leak once as it opens, a little late, gets three stars, the result is the
 // share let in, and a scene without capacities or depth range stays safe.
 #include <cmath>
 #include <fstream>
@@ -90,6 +91,44 @@ TEST_F(SourcesTest, TappingEveryOpenLeakKeepsTheRoomDryAndWins) {
   // Every leak is shut at the win and none opens later.
   seconds(5);
   for (const auto& s : g->sources) EXPECT_FALSE(s->IsOpen()) << s->object().name();
+}
+
+TEST_F(SourcesTest, AChildTappingEachLeakOnceAsItOpensGetsThreeStars) {
+  // Whatever the draw of the leaks.
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    newWorld(seed);
+    menus.clear();
+    GameSources* g = play<GameSources>("scene-8");
+    ASSERT_TRUE(g);
+    // A leak that opens is tapped once, after a child's moment; a tap while both
+    // workers are out is simply lost, and that leak is tapped again a while later.
+    constexpr double kReaction = 1.2, kRetry = 3;
+    std::map<ItemSource*, double> due;
+    std::map<ItemSource*, bool> wasOpen;
+    int taps = 0;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+          for (const auto& src : g->sources) {
+            ItemSource* s = src.get();
+            if (s->IsOpen() && !wasOpen[s]) due[s] = now() + kReaction;
+            if (!s->IsOpen()) due.erase(s);
+            wasOpen[s] = s->IsOpen();
+          }
+          for (auto& [s, at] : due)
+            if (now() >= at) {
+              tap(onLeak(*s));
+              ++taps;
+              at = now() + kRetry;
+              return g->HasEnded();
+            }
+          step();
+          return g->HasEnded();
+        },
+        70));
+    seconds(1.2);
+    ASSERT_TRUE(menuOpened("MENU-WIN")) << "kept " << 1 - g->FillRate() << " with " << taps << " taps";
+    EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3) << "kept " << 1 - g->FillRate() << " with " << taps << " taps";
+  }
 }
 
 TEST_F(SourcesTest, TappedLeakSendsTheNearestWorkerWhoShutsItAndGoesIdle) {

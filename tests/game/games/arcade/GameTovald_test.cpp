@@ -1,10 +1,11 @@
 // The digging game on its demo scene: a digger that keeps the hills down wins
 // once the growth is spent, hills left alone fail, the budget spent with every
 // hill flat wins without a dig, a tap during a dig does nothing, and failed
-// attempts allow more mistakes.
+// attempts allow more mistakes. The growth is logged at debug level only.
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Colliders.h"
 #include "game/data/ACCOUNT.h"
@@ -62,8 +63,12 @@ TEST_F(TovaldTest, DiggingTheTallestHillKeepsUpAndWinsOnceTheGrowthIsSpent) {
 TEST_F(TovaldTest, HillsLeftAloneFillUpAndTheThirdFullHillFails) {
   GameTovald* g = play<GameTovald>("demo-tovald");
   ASSERT_TRUE(g);
+  engine::log::Capture log;
   ASSERT_TRUE(stepUntil([&] { return g->HasEnded(); }, 40));
   EXPECT_EQ(g->failCount, 3);
+  // The growing height is for the developer only: a normal run prints none of it.
+  EXPECT_GT(log.count(engine::log::Level::Debug), 100);
+  EXPECT_LT(log.count(engine::log::Level::Info), 20);
   EXPECT_TRUE(menuOpened("MENU-FAIL"));
   // Nothing grows or counts after the end.
   const float budget = g->totalValue;

@@ -1,6 +1,9 @@
 // The maze delivery on its demo scene: each asked item is fetched and handed
-// to the waiting friend in turn; the last delivery wins once.
+// to the waiting friend in turn, each task's cloud drawn with its text; the
+// last delivery wins once.
 #include "game/games/paths/GameLabirinthDelivery.h"
+
+#include "game/framework/sprites/SpriteTextureMap2D.h"
 
 #include "tests/game/games/paths/MazeFixture.h"
 
@@ -21,6 +24,10 @@ TEST_F(DeliveryTest, EveryItemFetchedAndHandedOverWinsOnce) {
     const int item = g->currItemIndex;
     engine::Object* target = g->targets[g->currTargetIndex].get();
     EXPECT_TRUE(game::ObjBase::findWithNameDeep(target, "cloud-text")->activeSelf());
+    // In the very frame the task's text shows, its cloud has its picture.
+    auto* cloud = game::ObjBase::findWithNameDeep(target, "cloud-picture")->getComponent<game::SpriteTextureMap2D>();
+    ASSERT_TRUE(cloud);
+    EXPECT_TRUE(cloud->getMapItem()) << "the text shows without its cloud";
     EXPECT_FLOAT_EQ(g->traceAlpha(), std::max(0.0f, 1 - 4.0f * k / n));
     const std::string itemName = g->items[item]->name();
     ASSERT_TRUE(walkTo(g, nodeAt(g, itemName)));

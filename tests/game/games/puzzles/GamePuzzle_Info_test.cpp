@@ -106,7 +106,7 @@ TEST_F(JigsawWorldWord, TheWordRidesItsDraggedPieceAtItsDepthAndChangesColour) {
   EXPECT_EQ(info->worldText->color(), info->colorCorrect());
   shot("jigsaw-word-home.png");
   EXPECT_EQ(count(-200, -152, -30, 30, red), 0);
-  // The finish has begun to fade the pieces out, the word with them.
+  // The finish has begun to fade the pieces out; the word stays in sight.
   EXPECT_GT(count(-200, -152, -30, 30, [](engine::Color c) { return c.r > 0.7f && c.g > 0.7f && c.b > 0.7f; }), 20)
       << "the word is white on its piece";
 }
