@@ -19,6 +19,16 @@ function(project_library name)
     target_link_libraries(${name} PRIVATE ${PL_PRIVATE_DEPS})
   endif()
   add_library(${name}::whole ALIAS ${name})
+  project_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/precompiled/Common.h)
+endfunction()
+
+# project_precompile(TARGET HEADER)
+#   The header, compiled once for the target, read first by each of its files.
+#   Off with -DPRECOMPILED_HEADERS=OFF.
+function(project_precompile name header)
+  if(PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${header})
+  endif()
 endfunction()
 
 # project_test(NAME SOURCES... LIBS libs...)
@@ -31,6 +41,11 @@ function(project_test name)
   target_compile_definitions(${name} PRIVATE
     PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Test code needs no deep optimisation: in optimised builds it is compiled at
+  # -O1 (the code under test keeps the build's own level), which more than
+  # halves the optimiser's share of a test file.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  project_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/precompiled/Tests.h)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

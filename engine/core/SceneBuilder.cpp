@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/DispatchGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -418,7 +420,7 @@ class TreeWriter : public WriteContext {
       Json cj;
       cj["type"] = info.name();
       if (!c->enabled()) cj["enabled"] = false;
-      info.forEachSetting([&](const SettingDesc& d) { cj[d.name] = d.write(*c, *this); });
+      info.forEachSetting([&](const SettingDesc& d) { d.write(*c, *this, cj[d.name]); });
       comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);

@@ -46,8 +46,10 @@ void TypeInfo::forEachSetting(const std::function<void(const SettingDesc&)>& fn)
 }
 
 TypeRegistry& TypeRegistry::instance() {
-  static TypeRegistry r;
-  return r;
+  // Kept to the very end of the process: taking its hundreds of descriptions
+  // apart at exit would only add to the end of every run.
+  static TypeRegistry* r = new TypeRegistry;
+  return *r;
 }
 
 TypeInfo& TypeRegistry::addInfo(const std::string& name, std::type_index type, std::type_index base) {

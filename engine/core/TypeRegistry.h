@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/CallArg.h"
 #include "engine/core/Math.h"
@@ -43,7 +43,8 @@ struct ValueTraits;
 struct SettingDesc {
   std::string name;
   std::function<bool(Component&, const Json&, ReadContext&, const std::string& pointer, std::string& error)> read;
-  std::function<Json(const Component&, WriteContext&)> write;
+  // Writes the setting's value into `out` (a null value on entry).
+  std::function<void(const Component&, WriteContext&, Json& out)> write;
 };
 
 struct CallDesc {
@@ -93,8 +94,8 @@ class TypeBuilder {
     d.read = [member](Component& c, const Json& j, ReadContext& ctx, const std::string& ptr, std::string& err) {
       return ValueTraits<M>::read(static_cast<T&>(c).*member, j, ctx, ptr, err);
     };
-    d.write = [member](const Component& c, WriteContext& ctx) {
-      return ValueTraits<M>::write(static_cast<const T&>(c).*member, ctx);
+    d.write = [member](const Component& c, WriteContext& ctx, Json& out) {
+      ValueTraits<M>::write(static_cast<const T&>(c).*member, ctx, out);
     };
     info_.settings_.push_back(std::move(d));
     return *this;

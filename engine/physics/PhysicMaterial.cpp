@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 float combinePhysic(float a, PhysicCombine ra, float b, PhysicCombine rb) {
@@ -44,11 +46,10 @@ bool ValueTraits<PhysicMaterial>::read(PhysicMaterial& v, const Json& j, ReadCon
   return true;
 }
 
-Json ValueTraits<PhysicMaterial>::write(const PhysicMaterial& v, WriteContext& ctx) {
-  return Json{{"friction", v.friction},
-              {"bounciness", v.bounciness},
-              {"frictionCombine", ValueTraits<PhysicCombine>::write(v.frictionCombine, ctx)},
-              {"bounceCombine", ValueTraits<PhysicCombine>::write(v.bounceCombine, ctx)}};
+void ValueTraits<PhysicMaterial>::write(const PhysicMaterial& v, WriteContext& ctx, Json& out) {
+  out = Json{{"friction", v.friction}, {"bounciness", v.bounciness}};
+  ValueTraits<PhysicCombine>::write(v.frictionCombine, ctx, out["frictionCombine"]);
+  ValueTraits<PhysicCombine>::write(v.bounceCombine, ctx, out["bounceCombine"]);
 }
 
 }  // namespace engine

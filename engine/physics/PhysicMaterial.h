@@ -33,7 +33,7 @@ namespace engine {
 template <>
 struct ValueTraits<PhysicMaterial> {
   static bool read(PhysicMaterial& v, const Json& j, ReadContext& ctx, const std::string& ptr, std::string& err);
-  static Json write(const PhysicMaterial& v, WriteContext& ctx);
+  static void write(const PhysicMaterial& v, WriteContext& ctx, Json& out);
 };
 
 }  // namespace engine

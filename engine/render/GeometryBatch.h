@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/render/Rounding.h"
 
 namespace engine {
 
@@ -25,8 +27,7 @@ inline SDL_BlendMode toSdl(BlendMode b) {
 }
 
 inline SDL_Color toSdlColor(Color c) {
-  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+  return SDL_Color{colourByte(c.r), colourByte(c.g), colourByte(c.b), colourByte(c.a)};
 }
 
 inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -78,6 +79,8 @@ class GeometryBatch {
       copyBlendSet_ = false;
       textureW_ = textureH_ = 0;
       if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureW_, &textureH_);
+      textureWf_ = float(textureW_);
+      textureHf_ = float(textureH_);
     }
     return static_cast<int>(vertices_.size());
   }
@@ -117,8 +120,10 @@ class GeometryBatch {
     if (software_ && renderer_ && coversRectangle(c, tri, q) && uniformColour(c) && pictureAlongAxes(c, q)) {
       SDL_Vertex ul = c[q[0]], lr = c[q[2]];
       if (pixelSnap() && texture_ && onePixelATexel(ul, lr)) {
-        const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
-        for (SDL_Vertex* v : {&ul, &lr}) v->position = {std::round(v->position.x + dx), std::round(v->position.y + dy)};
+        const float dx = roundHalfAway(ul.position.x) - ul.position.x;
+        const float dy = roundHalfAway(ul.position.y) - ul.position.y;
+        for (SDL_Vertex* v : {&ul, &lr})
+          v->position = {roundHalfAway(v->position.x + dx), roundHalfAway(v->position.y + dy)};
       }
       if (onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(lr)) {
         copyRect(ul, lr);
@@ -191,7 +196,9 @@ class GeometryBatch {
 
   static SDL_Vertex lerp(const SDL_Vertex& p, const SDL_Vertex& q, float t) {
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    auto mixByte = [&](Uint8 a, Uint8 b) { return static_cast<Uint8>(std::lround(std::clamp(mix(a, b), 0.0f, 255.0f))); };
+    auto mixByte = [&](Uint8 a, Uint8 b) {
+      return static_cast<Uint8>(roundToInt(std::clamp(mix(a, b), 0.0f, 255.0f)));
+    };
     SDL_Vertex v;
     v.position = {mix(p.position.x, q.position.x), mix(p.position.y, q.position.y)};
     v.color = {mixByte(p.color.r, q.color.r), mixByte(p.color.g, q.color.g), mixByte(p.color.b, q.color.b),
@@ -270,11 +277,12 @@ class GeometryBatch {
     if (!pixelSnap() || !texture_) return false;
     SDL_Vertex& ul = vertices_[size_t(q[0])];
     if (!onePixelATexel(ul, vertices_[size_t(q[2])])) return false;
-    const float dx = std::round(ul.position.x) - ul.position.x, dy = std::round(ul.position.y) - ul.position.y;
+    const float dx = roundHalfAway(ul.position.x) - ul.position.x;
+    const float dy = roundHalfAway(ul.position.y) - ul.position.y;
     for (int k = 0; k < 4; ++k) {
       SDL_FPoint& p = vertices_[size_t(q[k])].position;
-      p.x = std::round(p.x + dx);
-      p.y = std::round(p.y + dy);
+      p.x = roundHalfAway(p.x + dx);
+      p.y = roundHalfAway(p.y + dy);
     }
     return true;
   }
@@ -293,8 +301,8 @@ class GeometryBatch {
   void copyRect(const SDL_Vertex& ul, const SDL_Vertex& lr) {
     drawPending();
     if (!renderer_) return;
-    const SDL_Rect dst{int(std::lround(ul.position.x)), int(std::lround(ul.position.y)),
-                       int(std::lround(lr.position.x - ul.position.x)), int(std::lround(lr.position.y - ul.position.y))};
+    const SDL_Rect dst{roundToInt(ul.position.x), roundToInt(ul.position.y),
+                       roundToInt(lr.position.x - ul.position.x), roundToInt(lr.position.y - ul.position.y)};
     const SDL_Color c = ul.color;
     if (!texture_) {
       SDL_SetRenderDrawBlendMode(renderer_, toSdl(blend_));
@@ -302,10 +310,10 @@ class GeometryBatch {
       SDL_RenderFillRect(renderer_, &dst);
       return;
     }
-    const float u0 = ul.tex_coord.x * float(textureW_), u1 = lr.tex_coord.x * float(textureW_);
-    const float v0 = ul.tex_coord.y * float(textureH_), v1 = lr.tex_coord.y * float(textureH_);
-    const SDL_Rect src{int(std::lround(std::min(u0, u1))), int(std::lround(std::min(v0, v1))),
-                       int(std::lround(std::fabs(u1 - u0))), int(std::lround(std::fabs(v1 - v0)))};
+    const float u0 = ul.tex_coord.x * textureWf_, u1 = lr.tex_coord.x * textureWf_;
+    const float v0 = ul.tex_coord.y * textureHf_, v1 = lr.tex_coord.y * textureHf_;
+    const SDL_Rect src{roundToInt(std::min(u0, u1)), roundToInt(std::min(v0, v1)),
+                       roundToInt(std::fabs(u1 - u0)), roundToInt(std::fabs(v1 - v0))};
     const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
     if (!colourMod_ || c.r != mod_.r || c.g != mod_.g || c.b != mod_.b || c.a != mod_.a) {
       SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
@@ -355,11 +363,13 @@ class GeometryBatch {
     return n == 2 && (ends[0] + ends[1]) % 2 == 0;  // opposite corners: 0 and 2, or 1 and 3
   }
   static bool uniformColour(const SDL_Vertex (&c)[4]) {
-    for (int k = 1; k < 4; ++k)
-      if (c[k].color.r != c[0].color.r || c[k].color.g != c[0].color.g || c[k].color.b != c[0].color.b ||
-          c[k].color.a != c[0].color.a)
-        return false;
-    return true;
+    auto packed = [](const SDL_Color& k) {
+      uint32_t v;
+      std::memcpy(&v, &k, sizeof v);
+      return v;
+    };
+    const uint32_t first = packed(c[0].color);
+    return packed(c[1].color) == first && packed(c[2].color) == first && packed(c[3].color) == first;
   }
   // u changes from the left corners to the right ones and not down a side, v
   // from the top corners to the bottom ones and not along an edge.
@@ -371,26 +381,25 @@ class GeometryBatch {
   }
   bool onePixelATexel(const SDL_Vertex& ul, const SDL_Vertex& lr) const {
     const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
-    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * float(textureW_);
-    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * float(textureH_);
+    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * textureWf_;
+    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * textureHf_;
     return std::fabs(w - tw) <= 1e-2f && std::fabs(h - th) <= 1e-2f;
   }
   // A whole quad's copy reads exactly its picture part, up to the texture's
   // edges (only triangles need their samples pulled inside).
   bool onWholePixelsAndTexels(const SDL_Vertex& v) const {
-    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    auto whole = [](float f) { return nearlyWhole(f); };
     if (!whole(v.position.x) || !whole(v.position.y)) return false;
     if (!texture_) return true;
-    const float tx = v.tex_coord.x * float(textureW_), ty = v.tex_coord.y * float(textureH_);
-    return whole(tx) && whole(ty) && tx > -0.5f && ty > -0.5f && tx < float(textureW_) + 0.5f &&
-           ty < float(textureH_) + 0.5f;
+    const float tx = v.tex_coord.x * textureWf_, ty = v.tex_coord.y * textureHf_;
+    return whole(tx) && whole(ty) && tx > -0.5f && ty > -0.5f && tx < textureWf_ + 0.5f && ty < textureHf_ + 0.5f;
   }
 
   // The picture copy of a pair matches its triangles only when its corners lie
   // on whole pixels and its picture part on whole texels away from the
   // texture's edges (where keepSamplesInside pulls the coordinates inwards).
   bool copiesExactly(const int q[4]) const {
-    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    auto whole = [](float v) { return nearlyWhole(v); };
     for (int k = 0; k < 4; ++k) {
       const SDL_Vertex& v = vertices_[size_t(q[k])];
       if (!whole(v.position.x) || !whole(v.position.y)) return false;
@@ -471,6 +480,7 @@ class GeometryBatch {
   SDL_Color mod_{255, 255, 255, 255};
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
+  float textureWf_ = 0, textureHf_ = 0;  // the same as floats
   BlendMode blend_ = BlendMode::Alpha;
   bool software_ = false;
   std::vector<SDL_Vertex> vertices_;

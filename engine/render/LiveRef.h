@@ -40,21 +40,22 @@ inline uint64_t nextLiveSerial() {
 template <class T>
 struct IsLiveResource : std::false_type {};
 
+// Null (serial 0) or {"live": serial}; false with `err` set otherwise.
+bool readLiveSerial(const Json& j, uint64_t& serial, std::string& err);
+// Null for serial 0.
+void writeLiveSerial(Json& out, uint64_t serial);
+
 // Written as {"live": serial}; read back within the same run, otherwise null.
 template <class T>
 struct ValueTraits<std::shared_ptr<T>, std::enable_if_t<IsLiveResource<T>::value>> {
   static bool read(std::shared_ptr<T>& v, const Json& j, ReadContext&, const std::string&, std::string& err) {
-    if (j.is_null()) { v.reset(); return true; }
-    if (j.is_object() && j.contains("live") && j["live"].is_number_unsigned()) {
-      v = LiveRegistry<T>::find(j["live"].template get<uint64_t>());
-      return true;
-    }
-    err = "expected null";
-    return false;
+    uint64_t serial = 0;
+    if (!readLiveSerial(j, serial, err)) return false;
+    v = serial ? LiveRegistry<T>::find(serial) : nullptr;
+    return true;
   }
-  static Json write(const std::shared_ptr<T>& v, WriteContext&) {
-    if (!v) return Json();
-    return Json{{"live", LiveRegistry<T>::add(v)}};
+  static void write(const std::shared_ptr<T>& v, WriteContext&, Json& out) {
+    writeLiveSerial(out, v ? LiveRegistry<T>::add(v) : 0);
   }
 };
 

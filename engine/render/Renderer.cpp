@@ -96,8 +96,20 @@ Renderer::Prepared MeshRenderer::prepare(const Mat4& toScreen, SDL_Renderer* sdl
   SDL_Texture* tex = mat->texture ? mat->texture->sdl(sdl) : nullptr;
   if (mat->texture && !tex) return Prepared::Nothing;
   if (!isQuad(*mesh)) return Prepared::Draw;
-  const MeshVertices vertices(*mesh, toScreen, mat->color);
-  for (size_t i = 0; i < 4; ++i) out.corners[i] = vertices[i];
+  // MeshVertices' work for the four corners, written straight into `out`.
+  const Color tint = mat->color;
+  const SDL_Color plain = toSdlColor(tint);
+  const bool vertexColours = mesh->colors.size() == 4;
+  const size_t uvCount = mesh->uvs.size();
+  const float* m = toScreen.m.data();
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec3 p = mesh->vertices[i];
+    SDL_Vertex& v = out.corners[i];
+    v.position = {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13]};
+    v.color = vertexColours ? toSdlColor(mesh->colors[i] * tint) : plain;
+    const Vec2 uv = i < uvCount ? mesh->uvs[i] : Vec2{};
+    v.tex_coord = {uv.x, 1.0f - uv.y};
+  }
   std::copy(mesh->triangles.begin(), mesh->triangles.end(), out.triangles);
   out.texture = tex;
   out.blend = mat->blend;

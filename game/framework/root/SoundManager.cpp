@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/ClipAnimation.h"
 #include "engine/anim/ValueAnimations.h"
 #include "engine/core/Log.h"
@@ -317,9 +319,10 @@ bool ValueTraits<game::AudioClipSet>::read(game::AudioClipSet& v, const Json& j,
   return true;
 }
 
-Json ValueTraits<game::AudioClipSet>::write(const game::AudioClipSet& v, WriteContext& ctx) {
-  return Json{{"audioClips", ValueTraits<std::vector<SoundRef>>::write(v.audioClips, ctx)},
-              {"objBase", ValueTraits<Handle<game::ObjBase>>::write(v.objBase, ctx)}};
+void ValueTraits<game::AudioClipSet>::write(const game::AudioClipSet& v, WriteContext& ctx, Json& out) {
+  out = Json::object();
+  ValueTraits<std::vector<SoundRef>>::write(v.audioClips, ctx, out["audioClips"]);
+  ValueTraits<Handle<game::ObjBase>>::write(v.objBase, ctx, out["objBase"]);
 }
 
 }  // namespace engine

@@ -140,6 +140,6 @@ namespace engine {
 template <>
 struct ValueTraits<game::AudioClipSet> {
   static bool read(game::AudioClipSet& v, const Json& j, ReadContext& ctx, const std::string& ptr, std::string& err);
-  static Json write(const game::AudioClipSet& v, WriteContext& ctx);
+  static void write(const game::AudioClipSet& v, WriteContext& ctx, Json& out);
 };
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/games/puzzles/GamePaint.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Tintable.h"
 #include "engine/anim/ValueAnimations.h"
 #include "engine/core/Log.h"
@@ -245,11 +247,10 @@ bool ValueTraits<game::GamePaintItem>::read(game::GamePaintItem& v, const Json& 
   return true;
 }
 
-Json ValueTraits<game::GamePaintItem>::write(const game::GamePaintItem& v, WriteContext& ctx) {
-  Json j = Json::object();
-  j["colorMask"] = ValueTraits<ObjectRef>::write(v.colorMask, ctx);
-  j["palette"] = ValueTraits<Handle<game::ObjectDrag>>::write(v.palette, ctx);
-  return j;
+void ValueTraits<game::GamePaintItem>::write(const game::GamePaintItem& v, WriteContext& ctx, Json& out) {
+  out = Json::object();
+  ValueTraits<ObjectRef>::write(v.colorMask, ctx, out["colorMask"]);
+  ValueTraits<Handle<game::ObjectDrag>>::write(v.palette, ctx, out["palette"]);
 }
 
 }  // namespace engine

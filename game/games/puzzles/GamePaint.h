@@ -77,6 +77,6 @@ namespace engine {
 template <>
 struct ValueTraits<game::GamePaintItem> {
   static bool read(game::GamePaintItem& v, const Json& j, ReadContext& ctx, const std::string& ptr, std::string& err);
-  static Json write(const game::GamePaintItem& v, WriteContext& ctx);
+  static void write(const game::GamePaintItem& v, WriteContext& ctx, Json& out);
 };
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The type registry: settings of every kind read, written and copied; calls and inheritance.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/TypeRegistry.h"
 #include "tests/support/TestWorld.h"

@@ -1,5 +1,6 @@
 // Joints: hinge, fixed and spring; listed, saved with the object and removed.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
