@@ -34,8 +34,7 @@ void ACCOUNT::load() {
   std::error_code ec;
   const bool present = std::filesystem::exists(path, ec);
   if (present) {
-    const uintmax_t size = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
-    const bool tooLarge = !ec && size > kMaxFileBytes;
+    const std::optional<uintmax_t> tooLarge = storedSizeOver(kFileName, kMaxFileBytes);
     if (!tooLarge)
       if (auto bytes = readStored(kFileName)) {
         if (auto rec = Deserialize<RecordAccount>(*bytes, true)) {
@@ -48,7 +47,7 @@ void ACCOUNT::load() {
       // Keep what was there for a look later; never write over it, nor over
       // a copy kept from an earlier start.
       const std::string what = std::string(kFileName) +
-                               (tooLarge ? " holds " + std::to_string(size) + " bytes, more than any account"
+                               (tooLarge ? " holds " + std::to_string(*tooLarge) + " bytes, more than any account"
                                          : std::string(" cannot be read"));
       std::string why;
       if (auto kept = engine::io::setAside(path, kKeptBadFiles, &why))

@@ -196,8 +196,14 @@ std::optional<RecordApps> OtherApps::ReadList(std::string_view bytes) {
 }
 
 RecordApps OtherApps::loadFromLocal() {
-  if (std::optional<std::string> bytes = readStoredOrSetAside(fileNameLocal))
+  if (std::optional<uintmax_t> size = storedSizeOver(fileNameLocal, kMaxCopyBytes)) {
+    const auto kept = engine::io::setAside(filePath(fileNameLocal), kKeptBadFiles);
+    engine::log::warning(std::string(fileNameLocal) + " holds " + std::to_string(*size) +
+                         " bytes, more than any list kept; " +
+                         (kept ? "kept as " + kept->filename().string() : std::string("left")) + " unread");
+  } else if (std::optional<std::string> bytes = readStoredOrSetAside(fileNameLocal)) {
     if (std::optional<RecordApps> copy = ReadList(*bytes)) return std::move(*copy);
+  }
   RecordApps builtIn;
   builtIn.apps = RecordApps::appsLocal();
   save(builtIn);

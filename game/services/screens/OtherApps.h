@@ -73,6 +73,8 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   static constexpr size_t kMaxListBytes = size_t{1} << 20;
   // Apps kept of a list; the rest are dropped.
   static constexpr size_t kMaxApps = 1000;
+  // A copy larger than this (none that a list within kMaxListBytes makes) is set aside unread.
+  static constexpr uintmax_t kMaxCopyBytes = 2 * kMaxListBytes;
 
   // The content server's address followed by "/other-apps/".
   static std::string urlPrefix();
@@ -101,7 +103,8 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   // ---- Steps of a load --------------------------------------------------------
   void loadFromURL();
   void onLoadFromUrlComplete(std::optional<RecordApps> result);
-  // The copy in the data folder; else the built-in list, written as the copy.
+  // The copy in the data folder (one past kMaxCopyBytes is set aside unread);
+  // else the built-in list, written as the copy.
   static RecordApps loadFromLocal();
   // The list in an XML text, its first kMaxApps apps (the rest dropped with one
   // line); nothing when the text is no list.
