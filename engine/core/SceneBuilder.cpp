@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -36,6 +37,24 @@ std::string escapePointer(const std::string& key) {
     else out += c;
   }
   return out;
+}
+
+// The JSON of a scene or template text; a syntax error is logged with the
+// file (`label`) and the line and column where it lies.
+std::optional<Json> parseText(std::string_view text, std::string_view label) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 14: ..." without its tag;
+    // the text it quotes from the file is cut short.
+    std::string why = e.what();
+    if (const size_t tag = why.find("] "); why.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
+      why.erase(0, tag + 2);
+    constexpr size_t kMaxWhy = 200;
+    if (why.size() > kMaxWhy) why = why.substr(0, kMaxWhy) + "...";
+    log::error(std::string(label) + ": not valid JSON: " + why);
+    return std::nullopt;
+  }
 }
 }  // namespace
 
@@ -445,12 +464,9 @@ std::shared_ptr<Json> World::parseFile(std::string_view relative, bool quietMiss
     if (!quietMissing) log::error(std::string(relative) + ": file not found");
     return nullptr;
   }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    log::error(std::string(relative) + ": not valid JSON");
-    return nullptr;
-  }
-  return std::make_shared<Json>(std::move(doc));
+  std::optional<Json> doc = parseText(*text, relative);
+  if (!doc) return nullptr;
+  return std::make_shared<Json>(std::move(*doc));
 }
 
 std::shared_ptr<Json> World::templateJson(std::string_view name) {
@@ -510,13 +526,10 @@ bool World::loadScene(std::string_view name, LoadMode mode) {
 }
 
 std::vector<Object*> World::loadSceneFromString(std::string_view json, std::string_view label, LoadMode mode) {
-  Json doc = Json::parse(json, nullptr, false);
-  if (doc.is_discarded()) {
-    log::error(std::string(label) + ": not valid JSON");
-    return {};
-  }
+  std::optional<Json> doc = parseText(json, label);
+  if (!doc) return {};
   DispatchGuard guard(*this);
-  auto roots = build(doc, label, nullptr, false);
+  auto roots = build(*doc, label, nullptr, false);
   if (mode == LoadMode::Single) unloadForSingle(roots);
   commit(roots);
   std::vector<Object*> alive;
@@ -552,13 +565,12 @@ void World::advanceLoads() {
       p.stage = 1;
       p.load->progress = 0.3f;
     } else if (p.stage == 1) {
-      Json doc = Json::parse(p.text, nullptr, false);
-      if (doc.is_discarded()) {
-        log::error(rel + ": not valid JSON");
+      std::optional<Json> doc = parseText(p.text, rel);
+      if (!doc) {
         p.load->done = true;
         continue;
       }
-      p.doc = std::make_shared<Json>(std::move(doc));
+      p.doc = std::make_shared<Json>(std::move(*doc));
       p.text.clear();
       p.stage = 2;
       p.load->progress = 0.6f;
@@ -597,13 +609,10 @@ Object* World::instantiate(std::string_view templateName, Object* parent) {
 }
 
 Object* World::instantiateFromString(std::string_view json, std::string_view label, Object* parent) {
-  Json doc = Json::parse(json, nullptr, false);
-  if (doc.is_discarded()) {
-    log::error(std::string(label) + ": not valid JSON");
-    return nullptr;
-  }
+  std::optional<Json> doc = parseText(json, label);
+  if (!doc) return nullptr;
   DispatchGuard guard(*this);
-  auto roots = build(doc, label, parent, true);
+  auto roots = build(*doc, label, parent, true);
   if (roots.empty()) return nullptr;
   commit(roots);
   return roots.front()->destroyed() ? nullptr : roots.front();

@@ -1,5 +1,6 @@
 #include "engine/device/AnalyticsBackend.h"
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -79,13 +80,17 @@ void AnalyticsFileBackend::checkDependencies(std::function<void(bool, const std:
 }
 
 void AnalyticsFileBackend::logEvent(const std::string& name, const std::string& field, const std::string& value) {
-  if (!io::ensureDataDir()) throw std::runtime_error("no data folder for " + std::string(kFileName));
-  auto path = io::dataDir() / kFileName;
+  const auto path = io::dataDir() / kFileName;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (!out) throw std::runtime_error("cannot open " + path.string());
-  out << formatLine(name, field, value) << '\n';
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (out) {
+    out << formatLine(name, field, value) << '\n';
+    out.flush();
+  }
+  if (out || toldCannotWrite_) return;
+  toldCannotWrite_ = true;
+  log::warning("analytics: " + path.string() + " cannot be written; events are dropped");
 }
 
 void MemoryAnalyticsBackend::checkDependencies(std::function<void(bool, const std::string&)> done) {

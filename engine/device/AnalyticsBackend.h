@@ -48,7 +48,13 @@ class AnalyticsFileBackend : public AnalyticsBackend {
   static std::vector<AnalyticsEvent> readLog();
 
   void checkDependencies(std::function<void(bool, const std::string&)> done) override;
+  // Never throws: where the log cannot be written (a read-only data folder)
+  // the event is dropped, and the first such event of the back-end says so
+  // in one warning.
   void logEvent(const std::string& name, const std::string& field, const std::string& value) override;
+
+ private:
+  bool toldCannotWrite_ = false;
 };
 
 // Keeps every event sent, in order. failWith makes every later send throw

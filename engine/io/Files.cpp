@@ -147,6 +147,19 @@ std::filesystem::path atomicTempPath(const std::filesystem::path& path) {
   return tmp;
 }
 
+std::vector<std::string> removeStaleTemps(const std::filesystem::path& dir) {
+  std::vector<std::string> removed;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::filesystem::path& p = e.path();
+    std::error_code fileEc;
+    if (p.extension() != ".tmp" || !e.is_regular_file(fileEc)) continue;
+    if (std::filesystem::remove(p, fileEc)) removed.push_back(p.filename().string());
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
+}
+
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
   const auto tmp = atomicTempPath(path);
   if (!writeAndSync(tmp, bytes, true, error)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::io {
 
@@ -33,6 +34,11 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
 // The temporary file writeFileAtomic uses for `path`.
 std::filesystem::path atomicTempPath(const std::filesystem::path& path);
+
+// Removes the temporary files ("*.tmp") that writes cut short (a killed run)
+// left among the files of `dir` (its subfolders are not looked into).
+// Returns the names removed.
+std::vector<std::string> removeStaleTemps(const std::filesystem::path& dir);
 
 // Deletes the file; a missing file is no error. False when it exists and stays.
 bool removeFile(const std::filesystem::path& path, std::string* error = nullptr);

@@ -23,6 +23,8 @@ void globalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+constexpr const char* kTextAccept = "text/*, application/xml, application/json;q=0.9, */*;q=0.5";
+
 long toMs(double seconds) { return std::max(1L, static_cast<long>(seconds * 1000.0)); }
 
 struct Ready {
@@ -135,7 +137,10 @@ HttpClient::~HttpClient() {
 
 HttpClient::RequestId HttpClient::get(const std::string& url, Done done) { return start(url, nullptr, std::move(done)); }
 HttpClient::RequestId HttpClient::getText(const std::string& url, Done done) {
-  return start(url, "text/*, application/xml, application/json;q=0.9, */*;q=0.5", std::move(done));
+  return start(url, kTextAccept, std::move(done));
+}
+HttpClient::RequestId HttpClient::getText(const std::string& url, Done done, const HttpOptions& limits) {
+  return start(url, kTextAccept, std::move(done), limits);
 }
 HttpClient::RequestId HttpClient::getBytes(const std::string& url, Done done) {
   return start(url, "*/*", std::move(done));
@@ -144,13 +149,14 @@ HttpClient::RequestId HttpClient::getPicture(const std::string& url, Done done) 
   return start(url, "image/png, image/jpeg, image/*;q=0.8, */*;q=0.5", std::move(done));
 }
 
-HttpClient::RequestId HttpClient::start(const std::string& url, const char* accept, Done done) {
+HttpClient::RequestId HttpClient::start(const std::string& url, const char* accept, Done done,
+                                        const HttpOptions& limits) {
   Impl& m = *impl_;
   RequestId id = ++m.lastId;
   NetSettings& s = NetSettings::global();
-  double connectTimeout = options_.connectTimeout.value_or(s.connectTimeout());
-  double totalTimeout = options_.totalTimeout.value_or(s.totalTimeout());
-  size_t cap = options_.maxBodyBytes.value_or(s.maxBodyBytes());
+  double connectTimeout = limits.connectTimeout.value_or(options_.connectTimeout.value_or(s.connectTimeout()));
+  double totalTimeout = limits.totalTimeout.value_or(options_.totalTimeout.value_or(s.totalTimeout()));
+  size_t cap = limits.maxBodyBytes.value_or(options_.maxBodyBytes.value_or(s.maxBodyBytes()));
 
   auto failEarly = [&](std::string why) {
     HttpResult res;

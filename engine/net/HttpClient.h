@@ -51,6 +51,8 @@ class HttpClient : public engine::Service {
   // The same with an Accept header for the kind of body expected. A picture
   // comes back as its encoded bytes; decoding is up to whoever draws it.
   RequestId getText(const std::string& url, Done done);
+  // The same with limits of this request alone; each unset one is the client's.
+  RequestId getText(const std::string& url, Done done, const HttpOptions& limits);
   RequestId getBytes(const std::string& url, Done done);
   RequestId getPicture(const std::string& url, Done done);
 
@@ -70,7 +72,7 @@ class HttpClient : public engine::Service {
 
  private:
   struct Impl;
-  RequestId start(const std::string& url, const char* accept, Done done);
+  RequestId start(const std::string& url, const char* accept, Done done, const HttpOptions& limits = {});
   std::unique_ptr<Impl> impl_;
   HttpOptions options_;
 };

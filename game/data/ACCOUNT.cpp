@@ -34,23 +34,26 @@ void ACCOUNT::load() {
   std::error_code ec;
   const bool present = std::filesystem::exists(path, ec);
   if (present) {
-    if (auto bytes = readStored(kFileName)) {
-      if (auto rec = Deserialize<RecordAccount>(*bytes, true)) {
-        record = std::move(*rec);
-        fileExist = true;
-        clampResults();
+    const std::optional<uintmax_t> tooLarge = storedSizeOver(kFileName, kMaxFileBytes);
+    if (!tooLarge)
+      if (auto bytes = readStored(kFileName)) {
+        if (auto rec = Deserialize<RecordAccount>(*bytes, true)) {
+          record = std::move(*rec);
+          fileExist = true;
+          clampResults();
+        }
       }
-    }
     if (!fileExist) {
       // Keep what was there for a look later; never write over it, nor over
       // a copy kept from an earlier start.
+      const std::string what = std::string(kFileName) +
+                               (tooLarge ? " holds " + std::to_string(*tooLarge) + " bytes, more than any account"
+                                         : std::string(" cannot be read"));
       std::string why;
       if (auto kept = engine::io::setAside(path, kKeptBadFiles, &why))
-        engine::log::warning(std::string(kFileName) + " cannot be read; kept as " + kept->filename().string() +
-                             ", starting a fresh account");
+        engine::log::warning(what + "; kept as " + kept->filename().string() + ", starting a fresh account");
       else
-        engine::log::error(std::string(kFileName) + " cannot be read and cannot be kept aside (" + why +
-                           "); starting a fresh account");
+        engine::log::error(what + " and cannot be kept aside (" + why + "); starting a fresh account");
     }
   }
   if (!fileExist) {

@@ -7,7 +7,8 @@
 // A save that fails is logged and the account stays in memory; the next save
 // writes it again. A stored file that cannot be read is kept as
 // aside ("account.save.bad", then "account.save.bad.2", ...; the last five)
-// before a fresh account replaces it.
+// before a fresh account replaces it, and so is one larger than any account
+// (kMaxFileBytes), unread.
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -29,6 +30,8 @@ class ACCOUNT : public XMLStoreClass {
   static constexpr const char* kBadFileName = "account.save.bad";
   // The most stars a level gives; a stored result above it is counted as this.
   static constexpr int kMaxStars = 3;
+  // A real account is a few kilobytes; a larger file is set aside unread.
+  static constexpr uintmax_t kMaxFileBytes = uintmax_t{1} << 20;
 
   // The content server's address (a setting) followed by "/data-apps/".
   static std::string ResourcesURL();

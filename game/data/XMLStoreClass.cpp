@@ -118,6 +118,15 @@ std::optional<std::string> XMLStoreClass::readStoredOrSetAside(const std::string
   return std::nullopt;
 }
 
+std::optional<uintmax_t> XMLStoreClass::storedSizeOver(const std::string& fileName, uintmax_t maxBytes) {
+  const auto path = filePath(fileName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size <= maxBytes) return std::nullopt;
+  return size;
+}
+
 std::optional<std::string> XMLStoreClass::readResourceText(const std::string& fileName) {
   const std::string base = resourceName(fileName);
   engine::World* world = engine::World::current();

@@ -2,6 +2,7 @@
 // Base of the stores that keep records as XML files in the data folder,
 // either plain or scrambled (Base64 of the ASCII text interleaved with
 // random filler bytes). Everything is static; derived stores share it.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -160,6 +161,8 @@ class XMLStoreClass {
   static std::optional<std::string> readStored(const std::string& fileName);
   // readStored; a file that is there but cannot be read is logged and set aside.
   static std::optional<std::string> readStoredOrSetAside(const std::string& fileName);
+  // The size of the stored file when it is a file of more than `maxBytes`; nothing otherwise.
+  static std::optional<uintmax_t> storedSizeOver(const std::string& fileName, uintmax_t maxBytes);
   static std::optional<std::string> readResourceText(const std::string& fileName);
   // Calls `done` once with the body, or with null after a logged failure or the loss of its host.
   static void startDownload(const std::string& url, std::function<void(const std::string* body)> done);

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quiet();
   const std::filesystem::path& dir = fuzz::scratch();
   const std::string_view bytes = fuzz::text(data, size);
-  if (auto list = game::XMLStoreClass::Deserialize<game::RecordApps>(bytes, false)) {
+  if (auto list = game::OtherApps::ReadList(bytes)) {
+    if (list->size() > game::OtherApps::kMaxApps) __builtin_trap();
     for (const auto& app : list->apps.value_or(std::vector<game::RecordAppsData>{})) {
       const std::string icon = app.icon_url.value_or("");
       (void)game::OtherApps::IconAddress(icon);

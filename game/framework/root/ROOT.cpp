@@ -1,10 +1,14 @@
 #include "game/framework/root/ROOT.h"
 
+#include <optional>
+
 #include "engine/core/DispatchGuard.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/device/Platform.h"
+#include "engine/io/DataDir.h"
+#include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 #include "game/data/DataHooks.h"
 #include "game/data/LEVELS.h"
@@ -60,6 +64,9 @@ void ROOT::setCurrentLevel(const RecordLevel* level) { Game::SetCurrLevel(level)
 void ROOT::OnCreated() {
   engine::log::info("------ ROOT created");
   Instance = this;
+  // A run killed while saving may have left its temporary files in the data folder.
+  for (const std::string& name : engine::io::removeStaleTemps(engine::io::dataDir()))
+    engine::log::info("ROOT: removed " + name + ", left by a save that did not finish");
   ObjBase::Root = &object();
   DataHooks::sendToRoot = [](const std::string& message) {
     if (ROOT* root = ROOT::Instance.get()) root->MessageManager(message);
@@ -127,15 +134,20 @@ void ROOT::openGame(const std::string& levelId) { openGame(levelId.empty() ? nul
 
 void ROOT::openGame(const RecordLevel* level) {
   if (level) {
-    if (!world().content().exists("scenes/" + level->visual + ".json")) {
-      const GameType line = LEVELS::GetGameType(level->id);
-      engine::log::error("ROOT: the scene \"" + level->visual + "\" of level \"" + level->id +
-                         "\" is missing; opening " + IndexSceneOf(line));
-      OpenIndex(line);
-      return;
+    // A scene that is missing or cannot be read leaves the current level as it
+    // was and brings the player back to the level's index.
+    const std::optional<RecordLevel> before =
+        currentLevel() ? std::optional<RecordLevel>(*currentLevel()) : std::nullopt;
+    const bool present = world().content().exists("scenes/" + level->visual + ".json");
+    if (present) {
+      setCurrentLevel(level);
+      if (openScene(level->visual)) return;
+      setCurrentLevel(before ? &*before : nullptr);
     }
-    setCurrentLevel(level);
-    openScene(level->visual);
+    const GameType line = LEVELS::GetGameType(level->id);
+    engine::log::error("ROOT: the scene \"" + level->visual + "\" of level \"" + level->id + "\" is " +
+                       (present ? "unreadable" : "missing") + "; opening " + IndexSceneOf(line));
+    OpenIndex(line);
     return;
   }
   const RecordLevel* current = currentLevel();

@@ -1,11 +1,13 @@
 #include "game/services/screens/OtherApps.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
+#include "engine/io/Xml.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetSettings.h"
 #include "engine/render/Texture.h"
@@ -32,6 +34,16 @@ RecordAppsData app(const char* id, const char* name, const char* about, const ch
 
 bool isLetterOrDigit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// A text from the server as a log line shows it: at most its first 200 bytes,
+// cut where a character begins.
+std::string shown(std::string_view text) {
+  constexpr size_t kShown = 200;
+  if (text.size() <= kShown) return std::string(text);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 bool fresh(double lastTime, double now, bool strict) {
@@ -135,19 +147,22 @@ void OtherApps::loadFromURL() {
   engine::log::info("OtherApps: Load From Url=" + url);
   engine::Handle<ROOT> host(ROOT::Instance.get());
   std::shared_ptr<OtherApps> self = shared_from_this();
-  world->service<engine::net::HttpClient>().getText(url, [self, host](const engine::net::HttpResult& r) {
+  engine::net::HttpOptions limits;
+  limits.maxBodyBytes = std::min(kMaxListBytes, engine::net::NetSettings::global().maxBodyBytes());
+  auto done = [self, host](const engine::net::HttpResult& r) {
     if (!host) return;  // the root went with its world; so does the transfer
     if (!r.ok) {
-      engine::log::warning("OtherApps: the list did not download: " + (r.error.empty() ? r.url : r.error));
+      engine::log::warning("OtherApps: the list did not download: " + shown(r.error.empty() ? r.url : r.error));
       self->recordApps = loadFromLocal();
       self->LoadIcons();
       return;
     }
-    std::optional<RecordApps> result = XMLStoreClass::Deserialize<RecordApps>(r.body, false);
-    engine::log::info("www: " + r.body);
+    engine::log::info("www: " + shown(r.body) + " (" + std::to_string(r.body.size()) + " bytes)");
+    std::optional<RecordApps> result = ReadList(r.body);
     engine::log::info("res: " + (result ? std::to_string(result->size()) + " apps" : std::string("null")));
     self->onLoadFromUrlComplete(std::move(result));
-  });
+  };
+  world->service<engine::net::HttpClient>().getText(url, std::move(done), limits);
 }
 
 void OtherApps::onLoadFromUrlComplete(std::optional<RecordApps> result) {
@@ -155,8 +170,40 @@ void OtherApps::onLoadFromUrlComplete(std::optional<RecordApps> result) {
   LoadIcons();
 }
 
+std::optional<RecordApps> OtherApps::ReadList(std::string_view bytes) {
+  pugi::xml_document doc;
+  if (!engine::io::parseXml(doc, engine::io::stripBom(bytes))) return std::nullopt;
+  const pugi::xml_node root = doc.document_element();
+  if (!root || xml::rootName<RecordApps>() != root.name()) return std::nullopt;
+  RecordApps list;
+  const pugi::xml_node apps = root.child("apps");
+  if (!apps) return list;
+  list.apps.emplace();
+  size_t dropped = 0;
+  for (pugi::xml_node e = apps.child(RecordAppsData::kXmlName); e; e = e.next_sibling(RecordAppsData::kXmlName)) {
+    if (list.apps->size() == kMaxApps) {
+      ++dropped;
+      continue;
+    }
+    RecordAppsData app;
+    if (!xml::readValue(e, app)) return std::nullopt;
+    list.apps->push_back(std::move(app));
+  }
+  if (dropped > 0)
+    engine::log::warning("OtherApps: the list holds " + std::to_string(kMaxApps + dropped) + " apps; the first " +
+                         std::to_string(kMaxApps) + " are kept, " + std::to_string(dropped) + " dropped");
+  return list;
+}
+
 RecordApps OtherApps::loadFromLocal() {
-  if (std::optional<RecordApps> copy = LoadFromXml<RecordApps>(fileNameLocal)) return std::move(*copy);
+  if (std::optional<uintmax_t> size = storedSizeOver(fileNameLocal, kMaxCopyBytes)) {
+    const auto kept = engine::io::setAside(filePath(fileNameLocal), kKeptBadFiles);
+    engine::log::warning(std::string(fileNameLocal) + " holds " + std::to_string(*size) +
+                         " bytes, more than any list kept; " +
+                         (kept ? "kept as " + kept->filename().string() : std::string("left")) + " unread");
+  } else if (std::optional<std::string> bytes = readStoredOrSetAside(fileNameLocal)) {
+    if (std::optional<RecordApps> copy = ReadList(*bytes)) return std::move(*copy);
+  }
   RecordApps builtIn;
   builtIn.apps = RecordApps::appsLocal();
   save(builtIn);
@@ -214,7 +261,7 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
   }
   engine::World* world = hostWorld();
   if (!world || !ROOT::Instance) {
-    engine::log::error("OtherApps: no root to host the download of " + address);
+    engine::log::error("OtherApps: no root to host the download of " + shown(address));
     onLoadTextureFromUrlComplete(nullptr, i);
     return;
   }
@@ -227,9 +274,9 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
     if (r.ok && !r.body.empty()) {
       // A body that is no picture (an error page, a broken file) is not an icon.
       picture = root->world().service<engine::Textures>().fromPngBytes(r.body);
-      if (!picture) engine::log::warning("OtherApps: " + r.url + " is not a picture");
+      if (!picture) engine::log::warning("OtherApps: " + shown(r.url) + " is not a picture");
     } else {
-      engine::log::warning("OtherApps: the icon did not download: " + (r.error.empty() ? r.url : r.error));
+      engine::log::warning("OtherApps: the icon did not download: " + shown(r.error.empty() ? r.url : r.error));
     }
     self->onLoadTextureFromUrlComplete(std::move(picture), i);
   });
@@ -238,7 +285,7 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
 std::shared_ptr<engine::Texture> OtherApps::LoadTextureFromLocal(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
-  engine::log::info("LoadTextureFromLocal: " + path);
+  engine::log::info("LoadTextureFromLocal: " + shown(path));
   std::optional<std::string> bytes = engine::io::readFile(path);
   engine::World* world = hostWorld();
   if (!bytes || !world) return nullptr;
@@ -259,7 +306,7 @@ bool OtherApps::SaveTexture(const engine::Texture& picture, const std::string& p
   std::string error;
   std::optional<std::string> png = engine::io::encodePng(picture.pixels(), &error);
   if (png && engine::io::writeFileAtomic(path, *png, &error)) return true;
-  engine::log::error("OtherApps: the icon " + path + " was not written: " + error);
+  engine::log::error("OtherApps: the icon " + shown(path) + " was not written: " + shown(error));
   return false;
 }
 

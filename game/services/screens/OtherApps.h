@@ -69,6 +69,12 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   static constexpr double MAX_URL_DELAY = 3600.0;  // seconds a completed load stays fresh
   static constexpr const char* fileNameLocal = "other-apps.xml";
   static constexpr const char* fileNameUrl = "other-apps.xml";
+  // A downloaded list larger than this is refused; a real list is a few kilobytes.
+  static constexpr size_t kMaxListBytes = size_t{1} << 20;
+  // Apps kept of a list; the rest are dropped.
+  static constexpr size_t kMaxApps = 1000;
+  // A copy larger than this (none that a list within kMaxListBytes makes) is set aside unread.
+  static constexpr uintmax_t kMaxCopyBytes = 2 * kMaxListBytes;
 
   // The content server's address followed by "/other-apps/".
   static std::string urlPrefix();
@@ -97,8 +103,12 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   // ---- Steps of a load --------------------------------------------------------
   void loadFromURL();
   void onLoadFromUrlComplete(std::optional<RecordApps> result);
-  // The copy in the data folder; else the built-in list, written as the copy.
+  // The copy in the data folder (one past kMaxCopyBytes is set aside unread);
+  // else the built-in list, written as the copy.
   static RecordApps loadFromLocal();
+  // The list in an XML text, its first kMaxApps apps (the rest dropped with one
+  // line); nothing when the text is no list.
+  static std::optional<RecordApps> ReadList(std::string_view bytes);
   // Writes the copy; a failed write is logged. True when written.
   static bool save(const RecordApps& apps);
   void LoadIcons();

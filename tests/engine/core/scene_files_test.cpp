@@ -35,6 +35,8 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
   };
   std::vector<Case> cases = {
       {"not JSON", "{ nope", "scenes/bad.json: not valid JSON", 0},
+      {"a syntax error says where", "{\"objects\": [\n  {\"name\": \"a\",}\n]}",
+       "scenes/bad.json: not valid JSON: parse error at line 2, column 16", 0},
       {"wrong type",
        R"({"objects": [{"name": "a"}, {"name": "b"}, {"name": "c"}, {"name": "d", "components": [
            {"type": "Speedy"}, {"type": "Speedy", "speed": "fast"}]}]})",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -106,12 +108,41 @@ TEST_F(DeviceDataFolder, AnalyticsFileBackendAppendsOneLinePerEvent) {
   EXPECT_EQ(AnalyticsFileBackend::readLog(), expected);
 }
 
-TEST_F(DeviceDataFolder, AnalyticsFileBackendThrowsWhenTheFolderCannotBeWritten) {
-  // A file where the data folder should be.
-  auto blocker = dir.write("blocker", "x");
-  engine::io::setDataDir(blocker / "sub");
-  AnalyticsFileBackend backend;
-  EXPECT_THROW(backend.logEvent("a", "b", "c"), std::exception);
+// Where the log cannot be written the back-end says so once and drops the
+// events; it never throws.
+TEST_F(DeviceDataFolder, AnalyticsFileBackendDropsWhatItCannotWriteAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path()> folder;  // makes the data folder to use
+  } cases[] = {
+      {"a file where the data folder should be", [&] { return dir.write("blocker", "x") / "sub"; }},
+      {"a folder where the log should be",
+       [&] {
+         std::filesystem::create_directories(dir.path() / "taken" / "analytics.log");
+         return dir.path() / "taken";
+       }},
+      {"a read-only folder",
+       [&] {
+         const auto ro = dir.path() / "read-only";
+         std::filesystem::create_directories(ro);
+         std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+         // The superuser writes anyway: a folder in the log's place stands in for the lock.
+         if (engine::io::writeFile(ro / "probe", "x")) std::filesystem::create_directories(ro / "analytics.log");
+         return ro;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.clear();
+    engine::io::setDataDir(c.folder());
+    AnalyticsFileBackend backend;
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(backend.logEvent("a", "b", std::to_string(i)));
+    EXPECT_EQ(logs.entries().size(), 1u) << logs.all();
+    EXPECT_EQ(logs.count(engine::log::Level::Warning), 1) << logs.all();
+    EXPECT_TRUE(logs.contains("analytics.log cannot be written; events are dropped")) << logs.all();
+    EXPECT_TRUE(AnalyticsFileBackend::readLog().empty());
+  }
+  std::filesystem::permissions(dir.path() / "read-only", std::filesystem::perms::owner_all);
 }
 
 TEST_F(DeviceDataFolder, MemoryAnalyticsBackendRecordsFailsAndReportsItsCheck) {

@@ -188,6 +188,37 @@ TEST_F(AccountTest, UnreadableFilesAreEachKeptAsideBeforeStartingFresh) {
   EXPECT_EQ(ACCOUNT::GetStars("a"), 2) << "the fresh account was not saved";
 }
 
+// A save larger than any account is set aside unread (padding the reader
+// would skip shows that the size is looked at first); one at the bound reads.
+TEST_F(AccountTest, ASaveLargerThanAnyAccountIsKeptAsideUnread) {
+  struct Case {
+    uintmax_t size;
+    bool read;
+  } cases[] = {{2000000, false}, {ACCOUNT::kMaxFileBytes, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    for (const char* name : {"account.save", "account.save.bad"}) fs::remove(file(name));
+    ACCOUNT::Reset();
+    ACCOUNT::AddResults("a", 2);
+    std::string bytes = readFile(file("account.save")).value_or("");
+    ASSERT_LT(bytes.size(), c.size);
+    bytes += std::string(c.size - bytes.size(), '\n');
+    dir.write("account.save", bytes);
+    ACCOUNT::Reset();
+    logs.clear();
+
+    EXPECT_EQ(ACCOUNT::GetStars("a"), c.read ? 2 : 0);
+    if (c.read) {
+      EXPECT_FALSE(fs::exists(file("account.save.bad")));
+      continue;
+    }
+    EXPECT_EQ(readFile(file("account.save.bad")), bytes);
+    EXPECT_TRUE(logs.contains("account.save holds 2000000 bytes, more than any account; kept as account.save.bad"))
+        << logs.all();
+    EXPECT_EQ(storedAccount().age, -1);  // a fresh account replaced it
+  }
+}
+
 // A tampered file cannot make the sums overflow: stars above three count as
 // three (logged with the file), and the score and money stop at int's ends.
 TEST_F(AccountTest, TamperedNumbersAreHeldInRange) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/io/Files.h"
 #include "game/data/LEVELS.h"
 #include "tests/game/framework/RootFixture.h"
 
@@ -218,6 +219,32 @@ TEST(Routing, RootStartsTheServicesAndTakesTheAccountsMessages) {
   // The account's change message goes through the router to the screens.
   game::ACCOUNT::DecMoney({});
   EXPECT_EQ(shell.probe->heard, std::vector<std::string>{game::ACCOUNT::MESSAGE_CHANGED});
+}
+
+// A run killed while saving leaves "NAME.tmp" beside the file; the next
+// start removes such files and nothing else.
+TEST(Routing, RootStartRemovesTheTemporaryFilesOfCutSaves) {
+  shell_test::ShellState state;
+  namespace fs = std::filesystem;
+  const fs::path data = state.data.path();
+  game::ACCOUNT::AddResults("scene-3A", 2);
+  engine::io::setBeforeRenameHookForTesting([](const fs::path&) { return false; });  // the kill
+  game::ACCOUNT::AddResults("scene-4", 1);
+  ASSERT_TRUE(engine::io::writeFile(data / "notifications.json.tmp", "{\"pend"));
+  engine::io::setBeforeRenameHookForTesting(nullptr);
+  ASSERT_TRUE(fs::exists(data / "account.save.tmp"));
+  ASSERT_TRUE(engine::io::writeFile(data / "notes.tmp.txt", "kept"));
+  fs::create_directories(data / "folder.tmp");
+  game::ACCOUNT::Reset();
+
+  testing_support::TestWorld tw(shell_test::shellContent());  // the next start
+  ObjBase::initROOT(tw.world());
+  EXPECT_FALSE(fs::exists(data / "account.save.tmp"));
+  EXPECT_FALSE(fs::exists(data / "notifications.json.tmp"));
+  EXPECT_TRUE(fs::exists(data / "notes.tmp.txt"));
+  EXPECT_TRUE(fs::is_directory(data / "folder.tmp"));
+  EXPECT_TRUE(tw.logs().contains("removed account.save.tmp")) << tw.logs().all();
+  EXPECT_EQ(game::ACCOUNT::GetStars("scene-3A"), 2) << "the last whole save is lost";
 }
 
 TEST(Routing, StaticsGoNullWithTheirWorld) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/device/AnalyticsBackend.h"
 #include "engine/io/Files.h"
 #include "game/data/ACCOUNT.h"
@@ -85,6 +87,22 @@ TEST_F(AnalyticsTest, FileBackendWritesTheEventsToTheDataFolder) {
                                                           {"StartLevel", "index", "2"}};
   EXPECT_EQ(engine::device::AnalyticsFileBackend::readLog(), expected);
   EXPECT_TRUE(engine::io::readFile(dir.path() / "analytics.log"));
+}
+
+TEST_F(AnalyticsTest, AReadOnlyDataFolderIsToldOnceAndTheEventsAreDropped) {
+  engine::device::setAnalyticsBackend(nullptr);
+  // The superuser writes into a read-only folder: a folder in the log's place stands in for the lock.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (engine::io::writeFile(dir.path() / "probe", "x")) std::filesystem::create_directories(dir.path() / "analytics.log");
+  EXPECT_NO_THROW({
+    Analytics::LevelStart(mainLevel(2));
+    Analytics::SendEvent("age", "5");
+    Analytics::LevelFailed(mainLevel(3));
+  });
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(logs.entries().size(), 1u) << logs.all();
+  EXPECT_TRUE(logs.contains("cannot be written; events are dropped")) << logs.all();
+  EXPECT_FALSE(logs.contains("exception catched"));
 }
 
 TEST_F(AnalyticsTest, InitPutsOneComponentOnTheRootAndItIsGoneWithItsWorld) {

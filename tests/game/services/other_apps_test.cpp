@@ -37,6 +37,13 @@ class OtherAppsStoreTest : public OtherAppsTest {
     return d;
   }
   fs::path data(const std::string& name) const { return dir.path() / name; }
+  // The next case of a table: no world, no store, no copy.
+  void startAfresh() {
+    world.reset();
+    resetShellStatics();
+    OtherApps::ResetForTests();
+    fs::remove(data("other-apps.xml"));
+  }
   std::vector<std::string> ids(const Delivery& d) const {
     std::vector<std::string> out;
     for (const auto& a : d.apps.apps.value_or(std::vector<game::RecordAppsData>{})) out.push_back(a.app_id.value_or("-"));
@@ -158,10 +165,7 @@ TEST_F(OtherAppsStoreTest, AnUnreadableListFallsBackToTheCopyElseTheBuiltInList)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    world.reset();
-    resetShellStatics();
-    OtherApps::ResetForTests();
-    fs::remove(data("other-apps.xml"));
+    startAfresh();
     makeWorldWithRoot();
     if (c.status == 404)
       put("/other-apps/other-apps.xml", "gone", "text/plain", 404);
@@ -178,6 +182,73 @@ TEST_F(OtherAppsStoreTest, AnUnreadableListFallsBackToTheCopyElseTheBuiltInList)
     ASSERT_TRUE(OtherApps::save(saved));
     OtherApps::ResetForTests();
     EXPECT_EQ(ids(load()), std::vector<std::string>{"from.copy"});
+  }
+}
+
+// Lists past the bounds: an answer over 1 MiB is refused and the copy used;
+// of a list of more than 1,000 apps the first 1,000 are kept, with one line
+// saying how many went; a copy larger than any list kept (an earlier run's
+// copy of a huge answer) is set aside unread; no line of the log quotes the
+// whole answer.
+TEST_F(OtherAppsStoreTest, AHugeListIsRefusedOrCutAndTheLogStaysShort) {
+  auto apps = [](const std::string& prefix, int n, const std::string& about = "") {
+    std::vector<AppLine> out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out.push_back({prefix + std::to_string(i), "A", "", about, "", false});
+    return listXml(out);
+  };
+  const std::string huge = apps("www-", 300000);
+  struct Case {
+    const char* what;
+    std::string served;
+    std::string copy;  // the copy an earlier run left; empty: none
+    size_t kept;
+    std::string first;    // the first app delivered
+    const char* dropped;  // the line saying what went; null: none
+  } cases[] = {
+      {"an answer over 1 MiB", apps("www-", 2, std::string(1100000, 'x')), apps("copy-", 2), 2, "copy-0", nullptr},
+      {"300,000 apps, and the same left as the copy by an earlier run", huge, apps("copy-", 300000), 3,
+       "reri.Pompolini.lesovichok", nullptr},
+      {"1,500 apps within 1 MiB", apps("www-", 1500), "", 1000, "www-0",
+       "the list holds 1500 apps; the first 1000 are kept, 500 dropped"},
+      {"a copy of 1,500 apps while the answer is too large", huge, apps("copy-", 1500), 1000, "copy-0",
+       "the list holds 1500 apps; the first 1000 are kept, 500 dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    fs::remove(data("other-apps.xml.bad"));
+    if (!c.copy.empty()) {
+      ASSERT_TRUE(engine::io::writeFile(data("other-apps.xml"), c.copy));
+    }
+    makeWorldWithRoot();
+    put("/other-apps/other-apps.xml", c.served, "application/octet-stream");  // sent as it is, not compressed
+    logs.clear();
+
+    Delivery d = load();
+    ASSERT_EQ(d.apps.size(), c.kept);
+    EXPECT_EQ(ids(d).front(), c.first);
+    EXPECT_EQ(logs.count("dropped"), c.dropped ? 1 : 0) << logs.all();
+    if (c.dropped) {
+      EXPECT_TRUE(logs.contains(c.dropped)) << logs.all();
+    }
+    const std::string told = c.served.size() > OtherApps::kMaxListBytes
+                                 ? "larger than 1048576 bytes"
+                                 : "... (" + std::to_string(c.served.size()) + " bytes)";
+    EXPECT_TRUE(logs.contains(told)) << logs.all();
+    const bool copyTooLarge = c.copy.size() > OtherApps::kMaxCopyBytes;
+    EXPECT_EQ(logs.contains("other-apps.xml holds " + std::to_string(c.copy.size()) +
+                            " bytes, more than any list kept; kept as other-apps.xml.bad unread"),
+              copyTooLarge)
+        << logs.all();
+    if (copyTooLarge) {
+      EXPECT_EQ(fs::file_size(data("other-apps.xml.bad")), c.copy.size());
+    }
+    for (const auto& e : logs.entries()) EXPECT_LE(e.text.size(), 1000u) << e.text.substr(0, 300);
+    // The copy now holds what was delivered.
+    auto copy = game::XMLStoreClass::LoadFromXml<RecordApps>("other-apps.xml");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->size(), c.kept);
   }
 }
 
