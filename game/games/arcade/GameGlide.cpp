@@ -83,12 +83,6 @@ void GameGlide::StartGame() {
   }
 }
 
-void GameGlide::onPauseStart() {
-  if (IsRunning()) pause_.hold(runner.get());
-}
-
-void GameGlide::onPauseEnd() { pause_.release(runner.get()); }
-
 void GameGlide::runnerDown(bool down) {
   engine::Rigidbody* body = runner.get();
   if (!body || !IsRunning()) return;

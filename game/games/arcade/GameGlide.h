@@ -12,7 +12,6 @@
 #include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 #include "game/framework/root/Game.h"
-#include "game/games/common/BodyPause.h"
 #include "game/games/common/HillChain.h"
 
 namespace engine {
@@ -53,9 +52,6 @@ class GameGlide : public Game {
   void StartGame() override;
   int currStars() override;
   void Update_This() override;
-  // The rider stands still behind a pause menu.
-  void onPauseStart() override;
-  void onPauseEnd() override;
   void onKeyboardLeft() override { runnerDown(false); }
   void onKeyboardRight() override { runnerDown(true); }
 
@@ -73,7 +69,6 @@ class GameGlide : public Game {
   engine::Handle<ProgressBar> progress;
   engine::Handle<ProgressBar> progressFail;
   bool inert_ = false;
-  BodyPause pause_;
 };
 
 }  // namespace game

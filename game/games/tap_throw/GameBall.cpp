@@ -103,22 +103,6 @@ void GameBall::stopBall() {
   body->sleep();
 }
 
-void GameBall::onPauseStart() {
-  ObjectRigidBody* b = ball.get();
-  engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
-  if (!body) return;
-  ballPauseSpeed = body->velocity();
-  body->sleep();
-}
-
-void GameBall::onPauseEnd() {
-  ObjectRigidBody* b = ball.get();
-  engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
-  if (!body) return;
-  body->wakeUp();
-  body->setVelocity(ballPauseSpeed);
-}
-
 }  // namespace game
 
 ENGINE_COMPONENT_NAMED(game::GameBall, game::Game, "GameBall") {

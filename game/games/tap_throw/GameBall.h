@@ -35,14 +35,11 @@ class GameBall : public Game {
   int count = 0;
   int countLast = 0;
   int failCount = 0;
-  engine::Vec3 ballPauseSpeed;
 
   void Init() override;
   void StartGame() override;
   void Update_This() override;
   int currStars() override;
-  void onPauseStart() override;
-  void onPauseEnd() override;
 
   void onBallCollide(int64_t id);
   void onBallOut(int64_t id);
