@@ -103,6 +103,24 @@ void GameBall::stopBall() {
   body->sleep();
 }
 
+void GameBall::onPauseStart() {
+  ObjectRigidBody* b = ball.get();
+  engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
+  if (!body || IsRunning()) return;
+  ballPauseSpeed = body->velocity();
+  body->sleep();
+  ballPaused_ = true;
+}
+
+void GameBall::onPauseEnd() {
+  ObjectRigidBody* b = ball.get();
+  engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
+  if (!body || !ballPaused_) return;
+  ballPaused_ = false;
+  body->wakeUp();
+  body->setVelocity(ballPauseSpeed);
+}
+
 }  // namespace game
 
 ENGINE_COMPONENT_NAMED(game::GameBall, game::Game, "GameBall") {

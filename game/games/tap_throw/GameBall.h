@@ -35,11 +35,16 @@ class GameBall : public Game {
   int count = 0;
   int countLast = 0;
   int failCount = 0;
+  engine::Vec3 ballPauseSpeed;
+  bool ballPaused_ = false;
 
   void Init() override;
   void StartGame() override;
   void Update_This() override;
   int currStars() override;
+  // The intro's pause keeps the ball asleep (a running level is held as a whole).
+  void onPauseStart() override;
+  void onPauseEnd() override;
 
   void onBallCollide(int64_t id);
   void onBallOut(int64_t id);
