@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   app::SceneShots sceneShots(opt.sceneShotDir, app::AppOptions::kSceneShotDelay);
   while (!world.quitRequested()) {
     if (frames >= 0 && ran >= frames) break;
-    if (opt.seconds >= 0 && world.time() + 1e-9 >= opt.seconds) break;
+    if (opt.seconds >= 0 && world.worldTime() + 1e-9 >= opt.seconds) break;
     if (windowed) {
       events.pump();
       if (events.closed()) break;
@@ -184,6 +184,6 @@ int main(int argc, char** argv) {
   if (!opt.script.empty())
     notes += input.scriptPlaying() ? ", input script stopped before its end" : ", input script played to its end";
   std::fprintf(stderr, "storygame: ran %d frames (%.2f s of game time) of scene \"%s\", %zu objects%s\n", ran,
-               world.time(), scene.c_str(), world.objectCount(), notes.c_str());
+               world.worldTime(), scene.c_str(), world.objectCount(), notes.c_str());
   return code;
 }

@@ -132,17 +132,17 @@ void ClipAnimation::advance(double dt) {
 
 ClipAnimations::ClipAnimations(World& world) : world_(world) {
   // After the value animations of the same frame.
-  hook_ = world_.addHook(Phase::Animation, [this](double dt) { update(dt); }, 10);
+  hook_ = world_.addHook(Phase::Animation, [this](double) { update(); }, 10);
 }
 
 ClipAnimations::~ClipAnimations() { world_.removeHook(hook_); }
 
-void ClipAnimations::update(double dt) {
+void ClipAnimations::update() {
   players_.erase(std::remove_if(players_.begin(), players_.end(), [](const auto& h) { return !h; }), players_.end());
   std::vector<Handle<ClipAnimation>> list = players_;
   for (auto& h : list)
     if (ClipAnimation* c = h.get())
-      if (c->isActiveAndEnabled()) c->advance(dt);
+      if (c->isActiveAndEnabled() && !world_.held(&c->object())) c->advance(world_.deltaTimeOf(&c->object()));
 }
 
 }  // namespace engine

@@ -71,7 +71,8 @@ class ClipAnimations : public Service {
   explicit ClipAnimations(World& world);
   ~ClipAnimations() override;
   void add(ClipAnimation* c) { players_.emplace_back(c); }
-  void update(double dt);
+  // Each player moves on by its object's clock; held ones stand (World::holdLevel).
+  void update();
 
  private:
   World& world_;

@@ -74,7 +74,7 @@ struct ValueAnimations::Anim {
 };
 
 ValueAnimations::ValueAnimations(World& world) : world_(world) {
-  hook_ = world_.addHook(Phase::Animation, [this](double dt) { update(dt); }, 0);
+  hook_ = world_.addHook(Phase::Animation, [this](double) { update(); }, 0);
 }
 
 ValueAnimations::~ValueAnimations() { world_.removeHook(hook_); }
@@ -343,7 +343,7 @@ void ValueAnimations::complete(Anim& a) {
   target->invoke(call, arg);
 }
 
-void ValueAnimations::update(double dt) {
+void ValueAnimations::update() {
   DispatchGuard guard(world_);
   ++updating_;
   const uint64_t serial = ++updateSerial_;
@@ -355,13 +355,16 @@ void ValueAnimations::update(double dt) {
       a.dead = true;
       continue;
     }
+    Object* o = a.object.get();
+    // An animation of a held object stands, its completion too.
+    if (world_.held(o)) continue;
     if (a.finished) {
       a.dead = true;
       complete(a);
       continue;
     }
     if (a.paused) continue;
-    a.elapsed += dt;
+    a.elapsed += world_.deltaTimeOf(o);
     if (a.elapsed + 1e-9 < a.args.delay) continue;
     if (!a.begun) begin(a);
     const double time = a.args.time;

@@ -77,8 +77,9 @@ class ValueAnimations : public Service {
   // Animations that are running, delayed or paused.
   size_t count() const;
 
-  // The per-frame step (a Phase::Animation hook).
-  void update(double dt);
+  // The per-frame step (a Phase::Animation hook): each animation moves on by
+  // its object's clock; those of held objects stand (World::holdLevel).
+  void update();
 
   struct Anim;
 

@@ -47,7 +47,7 @@ void SoundSource::play() {
   auto c = loadedClip();
   if (!c || c->length() <= 0) return;
   playing_ = true;
-  startTime_ = world().time();
+  startTime_ = world().timeOf(&object());
   Audio& audio = world().service<Audio>();
   if (!mute && c->chunk()) {
     channel_ = Mix_PlayChannel(-1, c->chunk(), loop ? -1 : 0);
@@ -66,12 +66,12 @@ void SoundSource::stop() {
 
 bool SoundSource::isPlaying() const {
   if (!playing_ || !loaded_) return false;
-  return loop || world().time() - startTime_ < loaded_->length();
+  return loop || world().timeOf(&object()) - startTime_ < loaded_->length();
 }
 
 double SoundSource::time() const {
   if (!isPlaying()) return 0;
-  double t = world().time() - startTime_;
+  double t = world().timeOf(&object()) - startTime_;
   return loop ? std::fmod(t, loaded_->length()) : t;
 }
 
@@ -98,6 +98,11 @@ void SoundSource::syncChannel() {
     return;
   }
   Mix_Volume(channel_, static_cast<int>(std::lround(getVolume() * MIX_MAX_VOLUME)));
+  const bool held = world().held(&object());
+  if (held != channelHeld_) {
+    held ? Mix_Pause(channel_) : Mix_Resume(channel_);
+    channelHeld_ = held;
+  }
 }
 
 void SoundSource::releaseChannel() {
@@ -106,6 +111,7 @@ void SoundSource::releaseChannel() {
     MixerDevice::setChannelOwner(channel_, 0);
   }
   channel_ = -1;
+  channelHeld_ = false;
 }
 
 }  // namespace engine

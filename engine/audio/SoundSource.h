@@ -1,7 +1,9 @@
 #pragma once
 // A sound source on an object: one clip, played once or looped, with a volume
 // from 0 to 1 and a pitch. No positional fading: every source is heard at its
-// own volume wherever it is.
+// own volume wherever it is. A source plays on its object's clock
+// (World::timeOf): a sound of a held level stands with it, its channel paused,
+// and goes on after the hold; the menus' sounds and the music play on.
 #include <memory>
 #include <string>
 
@@ -31,7 +33,7 @@ class SoundSource : public Component {
   // Plays the clip from its start; a clip that cannot be loaded does not play.
   void play();
   void stop();
-  // True from play() until the clip's length has passed on the game clock
+  // True from play() until the clip's length has passed on its object's clock
   // (for ever when looping), or until stop().
   bool isPlaying() const;
   // Seconds into the clip that plays (wrapped when looping); 0 when stopped.
@@ -58,6 +60,7 @@ class SoundSource : public Component {
   bool playing_ = false;
   double startTime_ = 0;
   int channel_ = -1;
+  bool channelHeld_ = false;  // the channel is paused while the level is held
 };
 
 }  // namespace engine

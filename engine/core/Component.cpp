@@ -49,7 +49,8 @@ void Component::setEnabled(bool on) {
 WaitId Component::waitSeconds(double seconds, std::function<void()> then) {
   Wait w;
   w.owner = this;
-  w.due = world().time() + std::max(0.0, seconds);
+  w.worldClock = object().keepsWorldClock();
+  w.due = world().timeOf(&object()) + std::max(0.0, seconds);
   w.then = std::move(then);
   w.id = world().nextId();
   WaitId id = w.id;

@@ -59,6 +59,9 @@ class Component {
   virtual void OnEnabled() {}
   virtual void OnFirstFrame() {}
   virtual void OnFrame() {}
+  // In place of OnFrame while the level is held and this object does not
+  // keep the world clock (World::holdLevel).
+  virtual void OnHeldFrame() {}
   virtual void OnDisabled() {}
   virtual void OnRemoved() {}
   virtual void OnAppPause(bool /*paused*/) {}

@@ -40,6 +40,18 @@ class Object {
   bool activeInHierarchy() const { return activeInHierarchy_ && token_->alive; }
   void setActive(bool active);
 
+  // This object and everything below it keep the world clock: they run on
+  // while the level is held (World::holdLevel), e.g. the heads-up display,
+  // the menus and the darkness over the screen.
+  void setKeepsWorldClock(bool on) { keepsWorldClock_ = on; }
+  bool keepsWorldClockSelf() const { return keepsWorldClock_; }
+  // Set here or on an ancestor.
+  bool keepsWorldClock() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (o->keepsWorldClock_) return true;
+    return false;
+  }
+
   // Transform. Local values are relative to the parent.
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) {
@@ -195,6 +207,7 @@ class Object {
   std::shared_ptr<LifeToken> token_;
   size_t ownedIndex_ = 0;
   bool keepAcrossScenes_ = false;
+  bool keepsWorldClock_ = false;
 };
 
 }  // namespace engine

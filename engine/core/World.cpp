@@ -182,8 +182,10 @@ void World::runWaits() {
   for (size_t i = 0; i < n && i < waits_.size(); ++i) {
     Wait* w = waits_[i].get();
     if (!w || !w->owner) continue;
+    // A held owner's wait neither counts its frames nor asks its condition.
+    if (held_ && held(&w->owner->object())) continue;
     bool ready = false;
-    if (w->due >= 0) ready = clock_.time + 1e-9 >= w->due;
+    if (w->due >= 0) ready = (w->worldClock ? clock_.realTime : clock_.time) + 1e-9 >= w->due;
     else if (w->frames >= 0) ready = --w->frames <= 0;
     else if (w->condition) ready = w->condition();
     if (!ready || !w->owner) continue;
@@ -212,8 +214,10 @@ void World::removeHook(HookId id) {
 void World::step(double dt) {
   DispatchGuard guard(*this);
   if (dt < 0) dt = 0;
-  clock_.deltaTime = dt;
-  clock_.time += dt;
+  held_ = holdWanted_;
+  clock_.deltaTime = held_ ? 0 : dt;
+  clock_.time += clock_.deltaTime;
+  clock_.realDeltaTime = dt;
   clock_.realTime += dt;
   ++clock_.frame;
 
@@ -239,13 +243,20 @@ void World::step(double dt) {
   collectRunning(list, [](Component*) { return true; });
   // Components are freed only when this step ends, so the raw pointers stay valid;
   // the flags say whether each one still runs.
+  // Held components wait for their first frame until the level is released.
+  const auto running = [this](Component* c) { return !held_ || !held(c->object_); };
   for (Component* c : list)
-    if (c->enabledCalled_ && !c->removed_ && !c->firstFrameDone_) {
+    if (c->enabledCalled_ && !c->removed_ && !c->firstFrameDone_ && running(c)) {
       c->firstFrameDone_ = true;
       c->OnFirstFrame();
     }
-  for (Component* c : list)
-    if (c->enabledCalled_ && !c->removed_ && c->firstFrameDone_) c->OnFrame();
+  for (Component* c : list) {
+    if (!c->enabledCalled_ || c->removed_ || !c->firstFrameDone_) continue;
+    if (running(c))
+      c->OnFrame();
+    else
+      c->OnHeldFrame();
+  }
 
   runWaits();
   runPhase(Phase::Animation);

@@ -54,10 +54,34 @@ class World {
 
   Content& content() { return content_; }
   const Clock& clock() const { return clock_; }
+  // The level clock, which every object of the level reads: it stands still
+  // while the level is held.
   double time() const { return clock_.time; }
   double deltaTime() const { return clock_.deltaTime; }
   void setTime(double t) { clock_.time = t; }
-  Random& random() { return random_; }
+  // The world clock, which always runs: sound, scripted input, touches and
+  // the objects that keep the world clock read it.
+  double worldTime() const { return clock_.realTime; }
+  double worldDeltaTime() const { return clock_.realDeltaTime; }
+  // The clock an object runs on: the world clock when it keeps it
+  // (Object::keepsWorldClock), else the level clock.
+  double timeOf(const Object* o) const { return o && o->keepsWorldClock() ? worldTime() : time(); }
+  double deltaTimeOf(const Object* o) const { return o && o->keepsWorldClock() ? worldDeltaTime() : deltaTime(); }
+
+  // Holds the level, from the next step on until released: the level clock
+  // stands still, and every object that does not keep the world clock is
+  // held: its components get OnHeldFrame in place of OnFirstFrame and
+  // OnFrame, their waits neither count nor fire, its value and clip
+  // animations stand, and physics does not step (bodies keep their places,
+  // velocities and contacts). Only one level runs at a time.
+  void holdLevel(bool on) { holdWanted_ = on; }
+  bool levelHeld() const { return held_; }
+  // The level is held this frame and the object does not keep the world clock.
+  bool held(const Object* o) const { return held_ && o && !o->keepsWorldClock(); }
+  // The shared random source of the level. While the level is held it
+  // stands still too: what runs then (the menus) draws from a source of its
+  // own, so the level's draws after the pause are the ones it would have had.
+  Random& random() { return held_ ? heldRandom_ : random_; }
 
   // Objects. A new object is active, at the end of its parent's children (or of the roots).
   Object* createObject(std::string name, Object* parent = nullptr);
@@ -206,6 +230,7 @@ class World {
   Content content_;
   Clock clock_;
   Random random_;
+  Random heldRandom_;
   uint64_t lastId_ = 0;
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<Object*> roots_;
@@ -214,6 +239,8 @@ class World {
   int dispatchDepth_ = 0;
   int buildDepth_ = 0;
   bool quitRequested_ = false;
+  bool holdWanted_ = false;
+  bool held_ = false;
   std::string lastScene_;
 
   struct Hook {
@@ -249,7 +276,8 @@ class World {
 struct Wait {
   WaitId id = 0;
   Handle<Component> owner;
-  double due = -1;          // game time, or -1
+  double due = -1;          // on the owner's clock (see worldClock), or -1
+  bool worldClock = false;  // the owner kept the world clock when the wait began
   int frames = -1;          // frames left, or -1
   std::function<bool()> condition;
   std::function<void()> then;

@@ -253,7 +253,7 @@ void Input::handleEvent(const SDL_Event& e) {
 // ---- The frame --------------------------------------------------------------
 
 void Input::beginFrame() {
-  if (script_) script_->update(*this, world_.time() - scriptStart_);
+  if (script_) script_->update(*this, world_.worldTime() - scriptStart_);
   // Fingers that ended last frame are gone; the rest stand still until an
   // event says otherwise.
   fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
@@ -416,7 +416,7 @@ bool Input::worldToScreen(Vec3 world, Vec2& screen) const {
 
 void Input::play(InputScript script) {
   script_ = std::make_unique<InputScriptPlayer>(std::move(script));
-  scriptStart_ = world_.time();
+  scriptStart_ = world_.worldTime();
 }
 
 bool Input::scriptPlaying() const { return script_ && !script_->done(); }

@@ -37,7 +37,9 @@ const Part* Record::partNear(bool triggerSide, const btVector3& worldPoint) cons
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   gContactAddedCallback = &physics_detail::onContactAdded;
   impl_->dynamics.setGravity(toBt(gravity_));
-  hook_ = world_.addHook(Phase::Physics, [this](double dt) { advance(dt); });
+  // Every body belongs to the level: on the level clock, which stands still
+  // (and steps nothing) while the level is held.
+  hook_ = world_.addHook(Phase::Physics, [this](double) { advance(world_.deltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -72,7 +72,8 @@ class PhysicsWorld : public Service {
   void setFixedStep(double seconds);
 
   // Runs as many fixed steps as `dt` more seconds of game time ask for (the
-  // Physics phase calls it with the frame's time).
+  // Physics phase calls it with the frame's level time: none while the level
+  // is held, so held bodies keep their places, velocities and contacts).
   void advance(double dt);
   // One fixed step at once, with its callbacks.
   void simulateStep();

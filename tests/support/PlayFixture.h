@@ -79,7 +79,10 @@ class PlayFixture : public ::testing::Test {
   void freshAccount();
   engine::World& world() { return tw->world(); }
   engine::Input& input() { return world().service<engine::Input>(); }
-  double now() { return world().time(); }
+  // The fixture's hands and waits go by the world clock, as a player's do; the
+  // level clock stands still while a pause holds the level.
+  double now() { return world().worldTime(); }
+  double levelTime() { return world().time(); }
 
   // ---- Time ----
   void step(int frames = 1);

@@ -46,8 +46,9 @@ void TestWorld::step(int frames, double dt) {
 }
 
 void TestWorld::run(double seconds, double dt) {
-  double end = world_->time() + seconds - 1e-9;
-  while (world_->time() < end) world_->step(dt);
+  // World seconds: a held level's clock stands still.
+  double end = world_->worldTime() + seconds - 1e-9;
+  while (world_->worldTime() < end) world_->step(dt);
 }
 
 void writeSilentWav(const std::filesystem::path& file, double seconds) {

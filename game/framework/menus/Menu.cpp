@@ -46,6 +46,8 @@ float materialAlpha(Object* obj) {
 // ---- Engine calls -----------------------------------------------------------
 
 void Menu::OnCreated() {
+  // A menu slides, answers and closes while the level behind it is held.
+  object().setKeepsWorldClock(true);
   content = findWithNameDeep("CONTENT");
   bg = findWithNameDeep("bg");
   if (Object* b = bg.get()) {

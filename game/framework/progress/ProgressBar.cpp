@@ -13,6 +13,7 @@ namespace game {
 using engine::Object;
 using engine::Vec3;
 
+// The level clock also on the heads-up display: a count it shows stands while the level is held.
 double ProgressBar::now() const { return world().time(); }
 
 // ---- Engine calls -------------------------------------------------------------

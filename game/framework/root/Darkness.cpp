@@ -15,6 +15,11 @@ engine::AnimArgs fadeArgs(float time, const char* completion) {
 }
 }  // namespace
 
+void Darkness::OnCreated() {
+  // The fades go on while the level is held (leaving a level from its pause menu).
+  object().setKeepsWorldClock(true);
+}
+
 void Darkness::OnFirstFrame() {
   if (downOnCreated) setAlpha(0);
 }

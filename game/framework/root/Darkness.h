@@ -27,6 +27,7 @@ class Darkness : public ObjBase {
   float alfa = 0;                      // the alpha the overlay has or fades to
   bool toKill = false;                 // a fade down ended; the next frame may deactivate
 
+  void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;
   void CatchMessage(const std::string& message) override;

@@ -175,6 +175,8 @@ void Game::InitInterface() {
   if (!hud || removed()) return;
   if (hud->parent() != &object()) hud->setParent(&object(), true);
   hud->setName("INTERFACE");
+  // The display and the pause menu it opens run on while the level is held.
+  hud->setKeepsWorldClock(true);
   interFace = InterfaceRef::of(hud);
   if (!interFace) engine::log::warning("Game: \"INTERFACE\" of " + object().name() + " has no heads-up display component");
   if (timeCopper > 0 && interFace) {
@@ -193,7 +195,10 @@ void Game::OnFirstFrame() {
     PrepareGame();
 }
 
-void Game::OnRemoved() {}
+void Game::OnRemoved() {
+  if (holding_) world().holdLevel(false);
+  holding_ = false;
+}
 
 void Game::PrepareGame() { prepareGameTime = now() + kPrepareDelay; }
 
@@ -324,7 +329,11 @@ void Game::OnFrame() {
   }
 
   UpdatePause();
-  if (paused || removed()) return;
+  if (removed()) return;
+  // A pause that holds the level stops it from the next frame on: this frame
+  // runs to its end like the rest of the level's. Any other pause (the intro's,
+  // an OK screen's) holds the subclass's frame hook only.
+  if (paused && !holding_) return;
 
   if (!killThis && !closeThis) {
     Update_This();
@@ -364,6 +373,14 @@ void Game::OnFrame() {
   }
 }
 
+void Game::OnHeldFrame() {
+  // The level stands: the arrows and enter reach nothing of it, the back key
+  // still does what it does, and the pause is watched for its end.
+  if (!finished && !killThis && startTime >= 0) checkAndroidButtons();
+  if (removed()) return;
+  UpdatePause();
+}
+
 void Game::checkAndroidButtons() {
   auto& input = world().service<engine::Input>();
   using engine::Key;
@@ -372,11 +389,12 @@ void Game::checkAndroidButtons() {
       {Key::Left, &Game::onKeyboardLeft},  {Key::Right, &Game::onKeyboardRight}, {Key::Up, &Game::onKeyboardUp},
       {Key::Down, &Game::onKeyboardDown},
   };
-  for (const auto& [key, hook] : keys) {
+  const size_t read = holding_ ? 3 : std::size(keys);
+  for (size_t k = 0; k < read; ++k) {
     if (removed()) return;
-    if (input.keyPressed(key)) (this->*hook)();
+    if (input.keyPressed(keys[k].first)) (this->*keys[k].second)();
   }
-  if (removed()) return;
+  if (removed() || holding_) return;
   if (input.keyPressed(Key::KeypadEnter) || input.keyPressed(Key::Return)) onKeyboardEnter();
 }
 
@@ -411,12 +429,25 @@ void Game::UpdatePause() {
     paused = true;
     pauseTime = now();
     onPauseStart();
+    if (removed()) return;
   }
   if (paused && pauseCount <= 0) {
     paused = false;
+    // A pause that held the level stopped the level clock, so it moved
+    // nothing on; one that did not (the intro's, an OK screen after the
+    // picture is done) leaves its time out of the level time.
     startTime += now() - pauseTime;
     onPauseEnd();
+    if (removed()) return;
   }
+  updateHold();
+}
+
+void Game::updateHold() {
+  const bool hold = pauseHoldsLevel() && IsRunning() && (paused || closingHeld_);
+  if (hold == holding_) return;
+  holding_ = hold;
+  world().holdLevel(hold);
 }
 
 // ---- Start sound and speech -----------------------------------------------------
@@ -451,6 +482,8 @@ void Game::StopSpeach() {
 // ---- Closing --------------------------------------------------------------------------
 
 void Game::Close() {
+  // Left from the pause menu: the level stays where it stood behind the fade.
+  if (holding_) closingHeld_ = true;
   onClose();
   if (removed()) return;
   engine::Handle<Game> self(this);

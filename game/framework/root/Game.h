@@ -86,7 +86,7 @@ class Game : public ObjBase {
   bool ready = false;                // set at the end of creation
   bool finished = false;             // the game has ended: no keys, no level timer
   bool started = false;              // the level runs
-  double startTime = -1;             // start, moved forward by each pause; negative before the start
+  double startTime = -1;             // start, moved forward by the level time of a pause that did not hold the level; negative before the start
   double _stopTime = -1;             // set by StopGame
   float timeCopper = -1;             // the current level's thresholds (seconds)
   float timeSilver = -1;
@@ -112,6 +112,8 @@ class Game : public ObjBase {
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnFrame() override;   // the frame driver; an override calls the base first
+  // While the level is held: the back key and the pause counter only.
+  void OnHeldFrame() override;
   void OnRemoved() override;
   void CatchMessage(const std::string& message) override;
 
@@ -162,6 +164,10 @@ class Game : public ObjBase {
   bool HasEnded() const { return ended_; }
   bool Ready() const { return ready; }
   bool IsPaused() const { return paused; }
+  // The level is held (World::holdLevel): paused while it runs, from a menu
+  // or an explicit Pause. Nothing of it moves, counts or ends until the pause
+  // is over; the display, the menus and the darkness keep the world clock.
+  bool HoldsLevel() const { return holding_; }
   double GetPauseTime() const { return pauseTime; }
 
   // The current level; null when none. Kept as a copy.
@@ -209,6 +215,11 @@ class Game : public ObjBase {
   static void ResetForTests();
 
  private:
+  // Whether a pause of this screen holds its level; the screens that are no
+  // mini-game (title, index, end, video, other apps) never hold.
+  virtual bool pauseHoldsLevel() const { return true; }
+  // Holds or releases the level as the pause and the play state ask.
+  void updateHold();
   // Opens a level menu under this screen and hands it to levelMenuHook.
   void openLevelMenu(const LevelMenuContent& content);
   double now() const;
@@ -217,6 +228,8 @@ class Game : public ObjBase {
   // StartGame for the intro's start or a screen without an intro, only once.
   void startOnce();
   bool ended_ = false;
+  bool holding_ = false;
+  bool closingHeld_ = false;  // closed while held: the level stays held till it is gone
   bool startRequested_ = false;
   bool introOpened_ = false;
   static std::optional<RecordLevel>& currLevelStore();

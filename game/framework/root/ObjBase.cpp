@@ -149,7 +149,7 @@ engine::SoundSource* ObjBase::GetAudioSource() {
 engine::SoundSource* ObjBase::playAudio() {
   engine::SoundSource* source = GetAudioSource();
   if (mute || !source) return nullptr;
-  const auto now = static_cast<float>(world().time());
+  const auto now = static_cast<float>(world().timeOf(&object()));
   // Keep the clips started at most the window before now; one "started" later
   // than now belongs to an earlier world's clock and no longer counts.
   std::erase_if(audioList, [&](const AudioData& d) {

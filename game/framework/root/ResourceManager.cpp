@@ -118,7 +118,10 @@ Object* ResourceManager::createSprite(World& world, const std::string& matName, 
 Object* ResourceManager::createSprite(World& world, std::shared_ptr<Material> mat, const std::string& picName,
                                       const std::string& objName) {
   std::string name = objName;
-  if (name.empty()) name = "SPR-" + picName + "-" + std::to_string(world.random().rangeInt(0, 1000));
+  // Numbered, not drawn: a sprite made by a menu over a paused level must not
+  // move the level's random source on.
+  static unsigned serial = 0;
+  if (name.empty()) name = "SPR-" + picName + "-" + std::to_string(serial++ % 1000);
   std::string pic = picName;
   if (pic.find(".png") == std::string::npos) pic += ".png";
   Object* obj = world.createObject(name, nullptr);

@@ -55,6 +55,8 @@ void SoundManager::init() {
     return;
   }
   engine::Object* obj = root->world().createObject(kObjectName, root);
+  // The music and its fades keep the world clock.
+  obj->setKeepsWorldClock(true);
   MANAGER = obj->addComponent<SoundManager>();
 }
 

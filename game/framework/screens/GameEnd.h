@@ -20,6 +20,8 @@ class GameEnd : public Game {
  private:
   void leave(const std::string& message);
   bool leaving_ = false;  // a button has closed the screen already
+  // A screen, no level: its pause (the exit menu) holds nothing.
+  bool pauseHoldsLevel() const override { return false; }
 };
 
 }  // namespace game

@@ -93,6 +93,8 @@ class GameIndex : public Game {
  private:
   void buildItems();
   engine::Vec3 moveTarget_{};  // where the last move goes
+  // A screen, no level: its pause (the exit menu) holds nothing.
+  bool pauseHoldsLevel() const override { return false; }
 };
 
 }  // namespace game

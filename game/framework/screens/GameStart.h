@@ -39,6 +39,9 @@ class GameStart : public Game {
 
   // The message the start button leaves with for the account as it is now.
   static std::string StartMessage();
+ private:
+  // A screen, no level: its pause (the exit menu) holds nothing.
+  bool pauseHoldsLevel() const override { return false; }
 };
 
 }  // namespace game

@@ -12,6 +12,9 @@ class GameVideoPlay : public Game {
   void Init() override {}
   // Plays the movie; starts no level.
   void StartGame() override;
+ private:
+  // A screen, no level: its pause (the exit menu) holds nothing.
+  bool pauseHoldsLevel() const override { return false; }
 };
 
 }  // namespace game

@@ -45,12 +45,12 @@ void AnimatedSprite::Update_This() {
   if (dir == 0 || switchOnTap) return;
   float wait = currCader == topCader ? lastCaderDelay : caderDelay;
   if (currCader == firstCader && isLoopDelay) wait = loopDelay;
-  if (world().time() - lastCaderTime >= static_cast<double>(wait)) switchCader();
+  if (world().timeOf(&object()) - lastCaderTime >= static_cast<double>(wait)) switchCader();
 }
 
 void AnimatedSprite::switchCader() {
   isLoopDelay = false;
-  lastCaderTime = world().time();
+  lastCaderTime = world().timeOf(&object());
   currCader = keepWithin(currCader + dir, firstCader, lastCader);
   if (goLoop) {
     SendMessage(onLoopMessage);
@@ -137,7 +137,7 @@ void AnimatedSpriteCaders::Update_This() {
   if (dir == 0 || switchOnTap) return;
   float wait = currIndex == topIndex ? lastCaderDelay : caderDelay;
   if (currIndex == 0 && isLoopDelay) wait = loopDelay;
-  if (world().time() - lastCaderTime >= static_cast<double>(wait)) switchCader();
+  if (world().timeOf(&object()) - lastCaderTime >= static_cast<double>(wait)) switchCader();
 }
 
 void AnimatedSpriteCaders::switchCader() {
@@ -149,7 +149,7 @@ void AnimatedSpriteCaders::switchCader() {
   }
   const int last = lastIndex();
   isLoopDelay = false;
-  lastCaderTime = world().time();
+  lastCaderTime = world().timeOf(&object());
   currIndex = keepWithin(currIndex + dir, 0, last);
   if (currIndex == last) {
     if (frontAndBack) {

@@ -37,7 +37,7 @@ void AnimationCaders::OnFrame() {
                                 firstTexCoords.y + (size.y + pad) * static_cast<float>(row), firstTexCoords.width,
                                 firstTexCoords.height});
   s->UpdateMesh();
-  currFloat += static_cast<float>(world().deltaTime()) * static_cast<float>(speed);
+  currFloat += static_cast<float>(world().deltaTimeOf(&object())) * static_cast<float>(speed);
   if (currFloat >= static_cast<float>(cadersNumber)) currFloat = 0;
 }
 

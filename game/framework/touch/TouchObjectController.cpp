@@ -134,10 +134,15 @@ int64_t TouchObjectController::cast(engine::Camera& cam, engine::PhysicsWorld& p
   return hitObj ? static_cast<int64_t>(hitObj->id()) : 0;
 }
 
+void TouchObjectController::OnCreated() {
+  // Touches are read on the world clock, so the menus over a held level answer.
+  object().setKeepsWorldClock(true);
+}
+
 void TouchObjectController::OnFrame() {
   engine::World& w = world();
   const auto& input = w.service<engine::Input>();
-  const double now = w.time();
+  const double now = w.worldTime();
 
   slide = {};
   touchObjs.clear();
@@ -182,13 +187,13 @@ void TouchObjectController::OnFrame() {
   lastTapIDs.Remove(releaseIDs);
   releaseTime_ = now;
 
-  const double dt = w.deltaTime();
+  const double dt = w.worldDeltaTime();
   if (dt > 0) fps = static_cast<float>((fps + 1.0 / dt) * 0.5);
 }
 
 void TouchObjectController::fingerPass(engine::Camera& cam, engine::PhysicsWorld& physics) {
   const auto& fingers = world().service<engine::Input>().fingers();
-  const float now = static_cast<float>(world().time());
+  const float now = static_cast<float>(world().worldTime());
   const engine::CameraView view = cam.view();
 
   // Fingers past the slots have no previous position to measure from: ignored.
@@ -255,7 +260,7 @@ void TouchObjectController::mousePass(engine::Camera& cam, engine::PhysicsWorld&
   addIDs(slideIDs, id);
 
   if (lastTapIDs.Count() > 0) tapIDs.Add(lastTapIDs.GetList());
-  if (input.mousePressed()) tapIDs.Add(id, static_cast<float>(world().time()));
+  if (input.mousePressed()) tapIDs.Add(id, static_cast<float>(world().worldTime()));
   if (input.mouseReleased()) tapIDs.Clear();
 
   touchedPosList.assign(1, worldXY(cam.view(), pos));

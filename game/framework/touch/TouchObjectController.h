@@ -63,6 +63,7 @@ class TouchObjectController : public engine::Component {
 
   TouchObjectController();
 
+  void OnCreated() override;
   void OnFrame() override;
 
   // ---- Casts and state (static) --------------------------------------------

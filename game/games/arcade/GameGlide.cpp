@@ -57,11 +57,6 @@ void GameGlide::StartGame() {
   if (!inert_) wakeRider();
 }
 
-void GameGlide::onPauseStart() {
-  if (IsRunning()) pause_.hold(runner.get());
-}
-
-void GameGlide::onPauseEnd() { pause_.release(runner.get()); }
 
 void GameGlide::onRunnerCollisionEnter(const engine::Contact& contact) {
   switch (judgeContact(contact)) {

@@ -5,7 +5,6 @@
 // "down" presses it down and back while it moves forward. An obstacle is a
 // mistake, a bonus takes one back; the scrolled distance wins, the mistakes
 // fail. The rider hangs still until the level starts.
-#include "game/games/common/BodyPause.h"
 #include "game/games/common/HillRideGame.h"
 
 namespace game {
@@ -19,9 +18,6 @@ class GameGlide : public HillRideGame {
   void StartGame() override;
   int currStars() override;
   void Update_This() override;
-  // The rider stands still behind a pause menu.
-  void onPauseStart() override;
-  void onPauseEnd() override;
   void onKeyboardLeft() override { runnerDown(false); }
   void onKeyboardRight() override { runnerDown(true); }
 
@@ -35,7 +31,6 @@ class GameGlide : public HillRideGame {
  private:
   void correctParams();
   bool inert_ = false;
-  BodyPause pause_;
 };
 
 }  // namespace game

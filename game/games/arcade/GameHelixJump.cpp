@@ -92,14 +92,6 @@ void GameHelixJump::StartGame() {
   if (GameHelixJump_Jumper* j = jumper.get()) j->Hold(false);
 }
 
-void GameHelixJump::onPauseStart() {
-  if (GameHelixJump_Jumper* j = jumper.get(); j && IsRunning()) pause_.hold(j->rigid());
-}
-
-void GameHelixJump::onPauseEnd() {
-  if (GameHelixJump_Jumper* j = jumper.get()) pause_.release(j->rigid());
-}
-
 void GameHelixJump::AddSegment(float y) {
   const bool segs = GameMode() == Mode::Segs;
   if (segs) y = std::min(bottomDepth(), std::ceil(y / segHeight) * segHeight);

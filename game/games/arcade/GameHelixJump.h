@@ -16,7 +16,6 @@
 #include "engine/core/Resources.h"
 #include "game/data/Randomizer.h"
 #include "game/framework/root/Game.h"
-#include "game/games/common/BodyPause.h"
 
 namespace engine {
 class Camera;
@@ -61,9 +60,6 @@ class GameHelixJump : public Game {
   void StartGame() override;
   void OnFrame() override;
   int currStars() override;
-  // The character stands still behind a pause menu.
-  void onPauseStart() override;
-  void onPauseEnd() override;
 
   void AddSegment(float y);
   void AddSegment(engine::Object* segProto, float y);
@@ -93,7 +89,6 @@ class GameHelixJump : public Game {
   Randomizer rndNotEven{0};
   double lastUpdateTime = -1;
   bool inert_ = false;
-  BodyPause pause_;
 };
 
 }  // namespace game

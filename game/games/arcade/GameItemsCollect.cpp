@@ -117,11 +117,6 @@ void GameItemsCollect::checkState() {
   }
 }
 
-void GameItemsCollect::PauseItems(bool pause) {
-  for (auto& h : items)
-    if (GameItemsCollect_Item* item = h.get()) pause ? item->Pause() : item->Unpause();
-}
-
 int GameItemsCollect::currStars() { return StarRules::byMistakes(failCount, maxFailCount); }
 
 }  // namespace game

@@ -45,8 +45,6 @@ class GameItemsCollect : public Game {
   void Init() override;
   void StartGame() override;
   int currStars() override;
-  void onPauseStart() override { PauseItems(true); }
-  void onPauseEnd() override { PauseItems(false); }
 
   void onItemsTap(int64_t id);
   void fallItem(int64_t id);
@@ -55,7 +53,6 @@ class GameItemsCollect : public Game {
   int getItemIndex(int64_t id) const;
 
  private:
-  void PauseItems(bool pause);
   void checkState();
   void remove(int index);
 };

@@ -22,7 +22,6 @@ void GameItemsCollect_Item::Go() {
 }
 
 void GameItemsCollect_Item::OnFrame() {
-  if (pause) return;
   const double t = world().time() - startTime;
   if (state == State::SLEEP && t >= sleepTime) {
     state = State::READY;
@@ -48,18 +47,6 @@ void GameItemsCollect_Item::Take() {
   args.ease = engine::EaseType::linear;
   args.onComplete = "onCollected";
   engine::anim::moveTo(&object(), {p.x, halfHeight(), p.z}, args);
-}
-
-void GameItemsCollect_Item::Pause() {
-  if (pause || startTime < 0) return;
-  pauseTime = world().time();
-  pause = true;
-}
-
-void GameItemsCollect_Item::Unpause() {
-  if (!pause) return;
-  if (pauseTime >= 0) startTime += world().time() - pauseTime;
-  pause = false;
 }
 
 void GameItemsCollect_Item::setColor(engine::Color c, float dt) {

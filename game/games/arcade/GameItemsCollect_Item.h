@@ -27,8 +27,6 @@ class GameItemsCollect_Item : public ObjBase {
   // ---- State ----
   double startTime = -1;
   State state = State::NONE;
-  bool pause = false;
-  double pauseTime = -1;
 
   bool Ready() const { return state != State::SLEEP; }
 
@@ -37,8 +35,6 @@ class GameItemsCollect_Item : public ObjBase {
   // Starts the sleep now.
   void Go();
   void Take();
-  void Pause();
-  void Unpause();
   void setColor(engine::Color c, float dt);
   void onLost();
   void onCollected();

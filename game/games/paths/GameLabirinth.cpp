@@ -242,6 +242,8 @@ void GameLabirinth::outHelpPath(const NodeList& nodes, float alpha) {
 }
 
 void GameLabirinth::onPauseStart() {
+  // A running level is held as a whole; the intro's pause stops the walkers here.
+  if (IsRunning()) return;
   if (Object* w = walkerObject()) engine::anim::pause(w);
   Pause_This();
 }

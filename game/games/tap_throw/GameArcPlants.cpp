@@ -122,20 +122,6 @@ void GameArcPlants::StartGame() {
 
 int GameArcPlants::currStars() { return StarRules::byMistakes(failCount, maxFailCount); }
 
-void GameArcPlants::onPauseStart() {
-  // The intro's pause comes before the start, which moves the row on by itself.
-  pauseStart_ = IsRunning() ? now() : -1;
-}
-
-void GameArcPlants::onPauseEnd() {
-  if (pauseStart_ < 0) return;
-  // The row stood still: every age, deadline and the next weed move on by the pause.
-  const double shift = now() - pauseStart_;
-  pauseStart_ = -1;
-  for (Item& it : items) it.entry += shift;
-  if (lastObstTime >= 0) lastObstTime += shift;
-}
-
 void GameArcPlants::Update_This() {
   if (!IsRunning()) return;
   MoveItems();

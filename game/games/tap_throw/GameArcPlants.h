@@ -6,9 +6,6 @@
 // to pull it out; a weed left too long costs a try. The level lasts gameTime
 // seconds and is won when the time is up; it fails when the tries run out.
 // Weeds come more often as the time goes on; the stars come from the fails.
-//
-// A pause holds the row: ages, deadlines and the next weed are shifted by the
-// pause's length, so nothing is due in the frame after it.
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,8 +61,6 @@ class GameArcPlants : public Game {
   void StartGame() override;
   int currStars() override;
   void Update_This() override;
-  void onPauseStart() override;
-  void onPauseEnd() override;
 
   void OnObstacleTap(TouchObject& obstacle);
 
@@ -84,7 +79,6 @@ class GameArcPlants : public Game {
   void InitItems();
   void MoveItems();
   double now() const;
-  double pauseStart_ = -1;
 };
 
 }  // namespace game

@@ -106,15 +106,17 @@ void GameBall::stopBall() {
 void GameBall::onPauseStart() {
   ObjectRigidBody* b = ball.get();
   engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
-  if (!body) return;
+  if (!body || IsRunning()) return;
   ballPauseSpeed = body->velocity();
   body->sleep();
+  ballPaused_ = true;
 }
 
 void GameBall::onPauseEnd() {
   ObjectRigidBody* b = ball.get();
   engine::Rigidbody* body = b ? b->getRigidBody() : nullptr;
-  if (!body) return;
+  if (!body || !ballPaused_) return;
+  ballPaused_ = false;
   body->wakeUp();
   body->setVelocity(ballPauseSpeed);
 }

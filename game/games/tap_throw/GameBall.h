@@ -36,11 +36,13 @@ class GameBall : public Game {
   int countLast = 0;
   int failCount = 0;
   engine::Vec3 ballPauseSpeed;
+  bool ballPaused_ = false;
 
   void Init() override;
   void StartGame() override;
   void Update_This() override;
   int currStars() override;
+  // The intro's pause keeps the ball asleep (a running level is held as a whole).
   void onPauseStart() override;
   void onPauseEnd() override;
 

@@ -80,16 +80,6 @@ int GameDefence::currStars() {
   return 1;
 }
 
-void GameDefence::onPauseStart() { pauseStart_ = IsRunning() ? world().time() : -1; }
-
-void GameDefence::onPauseEnd() {
-  if (pauseStart_ < 0) return;
-  const double shift = world().time() - pauseStart_;
-  pauseStart_ = -1;
-  if (lastAlienTime >= 0) lastAlienTime += shift;
-  if (lastDamageTime > 0) lastDamageTime += shift;
-}
-
 void GameDefence::Update_This() {
   if (!IsRunning()) return;
   const double t = world().time();

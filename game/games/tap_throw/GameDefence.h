@@ -4,10 +4,6 @@
 // that reaches the characters drains their common life while it stays. The
 // level is won when the time is up and fails when the life runs out; the stars
 // come from the life left. Pests come more often and faster as time goes on.
-//
-// A pause books nothing: the damage clock and the spawn clock move on by the
-// pause's length, so neither the paused span's damage nor a burst of pests
-// follows it.
 #include <string>
 #include <vector>
 
@@ -57,8 +53,6 @@ class GameDefence : public Game {
   void Init() override;
   int currStars() override;
   void Update_This() override;
-  void onPauseStart() override;
-  void onPauseEnd() override;
 
   void AlienGoComplete(engine::Object* alien);
   void OnAlienFlyOutComplete(engine::Object* alien);
@@ -77,7 +71,6 @@ class GameDefence : public Game {
   Randomizer rndPlaces{1};
   Randomizer rndAlienOutSound{1};
   Randomizer rndPersonsDamageSound{1};
-  double pauseStart_ = -1;
 };
 
 }  // namespace game

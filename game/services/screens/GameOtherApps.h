@@ -60,6 +60,9 @@ class GameOtherApps : public Game {
   void CloseIt();
   engine::Object* attachTapAction(const std::string& buttonName, std::function<void()> action);
   std::optional<std::string> getURL(const RecordAppsData& entry) const { return entry.googleplay; }
+ private:
+  // A screen, no level: its pause (the exit menu) holds nothing.
+  bool pauseHoldsLevel() const override { return false; }
 };
 
 }  // namespace game

@@ -141,7 +141,7 @@ TEST_F(GameTest, ALevelStartedFromItsIntroStartsOnce) {
   }
 }
 
-TEST_F(GameTest, PausedTimeIsAddedBackAndStopsTheTimer) {
+TEST_F(GameTest, PauseHoldsTheLevelClockAndStopsTheTimer) {
   TestPuzzleGame* g = play("scene-puzzle-1");
   ASSERT_TRUE(g);
   const double start = g->startTime;
@@ -150,13 +150,17 @@ TEST_F(GameTest, PausedTimeIsAddedBackAndStopsTheTimer) {
   EXPECT_TRUE(g->paused);
   EXPECT_EQ(g->pauseStarts, 1);
   const int updates = g->frameUpdates;
+  EXPECT_TRUE(g->HoldsLevel());
   stepTo(start + 48);  // far past the 30 s limit, all of it paused
   EXPECT_EQ(g->frameUpdates, updates);
   EXPECT_TRUE(g->started);
+  // The level clock stood still behind the pause: nothing to shift back.
+  EXPECT_EQ(world().time(), start + 8);
   g->UnPause();
   EXPECT_FALSE(g->paused);
+  EXPECT_FALSE(g->HoldsLevel());
   EXPECT_EQ(g->pauseEnds, 1);
-  EXPECT_EQ(g->startTime, start + 40);
+  EXPECT_EQ(g->startTime, start);
   EXPECT_EQ(g->elapsedTime(), 8);
   send("TEST_PUZZLE_WIN");
   EXPECT_EQ(game::ACCOUNT::GetStars("scene-puzzle-1"), 3);

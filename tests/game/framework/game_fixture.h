@@ -97,7 +97,8 @@ class GameTest : public ::testing::Test {
   void send(const std::string& message);
   std::vector<std::string> eventNames() const;
   std::vector<std::string> events() const;
-  double now() { return world().time(); }
+  // The world clock: the level clock stands still while a pause holds the level.
+  double now() { return world().worldTime(); }
 
   struct MenuCall {
     game::LevelMenuContent content;

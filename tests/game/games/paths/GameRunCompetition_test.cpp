@@ -60,6 +60,9 @@ TEST_F(CompetitionTest, PassingTheRivalInTheLastSecondsWinsThreeStars) {
 }
 
 TEST_F(CompetitionTest, ForcedHitsBringTheLeadToZeroAndFail) {
+  // A draw of stones close enough together for the forced hits to use up the
+  // lead within the run (not every seed lays them so).
+  newWorld(2);
   GameRunCompetition* g = play<GameRunCompetition>("demo-run-competition");
   ASSERT_NE(g, nullptr);
   const double start = g->startTime;
