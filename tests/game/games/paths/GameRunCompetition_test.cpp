@@ -27,14 +27,19 @@ class CompetitionTest : public RunFixture {
     else if (dy < -15 && vy > -80) holdKey(engine::Key::Down, kDt);
     else step();
   }
-  // Away from the next stone near the walker: the far side of it.
-  float clearOf(GameRunCompetition* g) {
+  // Away from the next stone near the walker: the far side of it; a stone on
+  // the middle way is passed on the side away from `keepOff` (the rival, whom
+  // a bump too early sends back only to come again).
+  float clearOf(GameRunCompetition* g, float keepOff) {
     engine::Object* stone = nextAhead(g, g->obstacles);
     const float wy = g->walkerObject()->position().y;
     if (!stone || stone->position().x - walkerX(g) > 300) return wy;
     const float sy = stone->position().y;
     if (std::fabs(sy - wy) > 2 * g->itemRadius) return wy;
-    return sy > g->ways[1].y ? g->ways.front().y : g->ways.back().y;
+    const float near = g->ways.front().y, far = g->ways.back().y;
+    if (sy > g->ways[1].y + g->itemRadius) return near;
+    if (sy < g->ways[1].y - g->itemRadius) return far;
+    return std::fabs(near - keepOff) > std::fabs(far - keepOff) ? near : far;
   }
 };
 
@@ -48,7 +53,7 @@ TEST_F(CompetitionTest, PassingTheRivalInTheLastSecondsWinsThreeStars) {
   EXPECT_NEAR(rival->object().position().x - walkerX(g), g->enemyFora, 2);
   while (!g->HasEnded() && now() < start + 15) {
     if (now() - start < g->runTime - 4)
-      glideTo(g, clearOf(g));
+      glideTo(g, clearOf(g, rival->object().position().y));
     else
       glideTo(g, rival->object().position().y);
   }
