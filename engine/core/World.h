@@ -66,7 +66,10 @@ class World {
   // The clock an object runs on: the world clock when it keeps it
   // (Object::keepsWorldClock), else the level clock.
   double timeOf(const Object* o) const { return o && o->keepsWorldClock() ? worldTime() : time(); }
-  double deltaTimeOf(const Object* o) const { return o && o->keepsWorldClock() ? worldDeltaTime() : deltaTime(); }
+  // Unheld, both clocks step alike, so the object's parents need no look.
+  double deltaTimeOf(const Object* o) const {
+    return held_ && o && o->keepsWorldClock() ? worldDeltaTime() : deltaTime();
+  }
 
   // Holds the level, from the next step on until released: the level clock
   // stands still, and every object that does not keep the world clock is
