@@ -182,6 +182,7 @@ struct SideLine {
   const char* finish;
   const char* fail;
   float times[5][3];
+  const char* introEn = nullptr;  // the intro in English, where the line has one
 };
 
 constexpr const char* kPictureFail =
@@ -195,9 +196,10 @@ const SideLine kPuzzle = {
 
 const SideLine kTetris = {
     "tetris", "ОТКРОЙ КАРТИНКУ",
-    "С помощью стрелок перемещай и поворачивай падающие фигуры так, чтобы они закрыли хотя бы одну горизонтальную линию",
+    "С помощью стрелок двигай и поворачивай каждую фигуру, пока она не встанет на своё место на картинке",
     "Картинка открыта... Молодец!", kPictureFail,
-    {{45, 120, 240}, {90, 120, 180}, {95, 120, 150}, {105, 120, 150}, {90, 120, 150}}};
+    {{45, 120, 240}, {90, 120, 180}, {95, 120, 150}, {105, 120, 150}, {90, 120, 150}},
+    "Use the arrows to move and turn each shape until it sits on its own place in the picture"};
 
 const SideLine kMemory = {
     "memory", "ОТКРОЙ КАРТИНКУ",
@@ -257,6 +259,7 @@ LEVELS::Levels buildSideLine(const SideLine& side) {
     l.pic = line + "-" + std::to_string(n);
     l.txt_title = russian(side.title);
     l.txt_intro = russian(side.intro);
+    if (side.introEn) l.txt_intro.en = side.introEn;
     l.txt_finish = russian(side.finish);
     l.txt_fail = russian(side.fail);
     l.audio_intro = "scene-" + line + "-intro";

@@ -17,6 +17,9 @@ class HeadsUpDisplay {
   virtual ~HeadsUpDisplay() = default;
   // Shows `stars` full stars of three.
   virtual void SetStars(int stars) = 0;
+  // The level has failed: its fail menu comes, and no star shows full beside
+  // it, whatever the game still reports.
+  virtual void ShowFailed() { SetStars(0); }
   // The circle's maximum (ignored unless positive), value and the text in its
   // middle, drawn at once.
   virtual void SetProgressCircle(int valMax, int val, const std::string& strVal) = 0;

@@ -80,7 +80,13 @@ void Interface::SetProgressCircle(int val, const std::string& strVal) {
 
 // ---- Stars -------------------------------------------------------------------------
 
+void Interface::ShowFailed() {
+  failed_ = true;
+  SetStars(0);
+}
+
 void Interface::SetStars(int stars) {
+  if (failed_) stars = 0;
   for (int k = 1; k <= 3; ++k)
     if (SpriteTextureMap2D* spr = sprStars[static_cast<size_t>(k - 1)].get())
       spr->setPictureName(k <= stars ? kStarFull : kStarEmpty);

@@ -45,11 +45,16 @@ class Interface : public ObjBase, public HeadsUpDisplay {
   void SetProgressCircle(int val) override;
   void SetProgressCircle(int valMax, int val, const std::string& strVal) override;
   void SetProgressCircle(int val, const std::string& strVal) override;
-  // Full stars up to `stars`, empty ones after.
+  // Full stars up to `stars`, empty ones after; all empty once failed.
   void SetStars(int stars) override;
+  // Empties the stars and keeps them empty from now on.
+  void ShowFailed() override;
   // Dot k moves to the angle 90 degrees - value k x 360 degrees / M on its
   // circle (M = maxVal, or cooperVal when maxVal is 0).
   void InitStars(float cooperVal, float silverVal, float goldVal, float maxVal) override;
+
+ private:
+  bool failed_ = false;
 };
 
 }  // namespace game

@@ -655,6 +655,10 @@ void Game::outMenuWin(int stars, std::optional<std::string> strResult) {
 }
 
 void Game::outMenuFail() {
+  // Whatever the display showed a moment ago (the last second of the clock, a
+  // count the game still reports), a fail shows no full star.
+  if (interFace) interFace->ShowFailed();
+  lastStars = 0;
   LevelMenuContent content;
   content.menuName = "MENU-FAIL";
   content.stars = 0;

@@ -34,7 +34,8 @@ TEST(Levels, LinesHoldTheirLevelsUnderTheNamingRules) {
         ASSERT_TRUE(text->ru.has_value());
         EXPECT_FALSE(text->ru->empty());
       }
-      EXPECT_FALSE(l.txt_intro.en.has_value());
+      // The block-shape line's intro alone is worded in English too.
+      EXPECT_EQ(l.txt_intro.en.has_value(), l.id.starts_with("scene-tetris-"));
       if (l.timeCooper > 0) {
         EXPECT_LE(l.timeGold, l.timeSilver);
         EXPECT_LE(l.timeSilver, l.timeCooper);
@@ -174,6 +175,20 @@ TEST(Levels, SharedTextsOfThePictureRepairLevels) {
     }
   EXPECT_EQ(intros.size(), 24u);
   EXPECT_EQ(LEVELS::GetLevel("scene-tetris-4")->txt_fail, LEVELS::GetLevel("scene-puzzle-2")->txt_fail);
+}
+
+TEST(Levels, TheBlockShapeIntroTellsTheGameAsPlayed) {
+  // Nothing falls and no row is cleared: each shape is moved and turned onto its own place.
+  for (const RecordLevel& l : LEVELS::levels_tetris()) {
+    SCOPED_TRACE(l.id);
+    ASSERT_TRUE(l.txt_intro.ru && l.txt_intro.en);
+    const std::string& ru = *l.txt_intro.ru;
+    const std::string& en = *l.txt_intro.en;
+    for (const char* word : {"двигай", "поворачивай", "своё место"}) EXPECT_NE(ru.find(word), std::string::npos) << word;
+    for (const char* word : {"пада", "линию"}) EXPECT_EQ(ru.find(word), std::string::npos) << word;
+    for (const char* word : {"move", "turn", "own place"}) EXPECT_NE(en.find(word), std::string::npos) << word;
+    for (const char* word : {"fall", "line"}) EXPECT_EQ(en.find(word), std::string::npos) << word;
+  }
 }
 
 TEST(Levels, ThirteenVideosNumberedInTableOrder) {

@@ -72,6 +72,16 @@ TEST_F(HudDisplayTest, SetStarsShowsFullStarsUpToTheCount) {
   }
 }
 
+TEST_F(HudDisplayTest, AFailEmptiesTheStarsAndALaterCountLightsNone) {
+  const std::string E = "star-empty.png";
+  hud->SetStars(3);
+  hud->ShowFailed();
+  EXPECT_EQ(stars(), (std::vector<std::string>{E, E, E}));
+  // A game that still reports its count after the fail lights nothing.
+  hud->SetStars(2);
+  EXPECT_EQ(stars(), (std::vector<std::string>{E, E, E}));
+}
+
 TEST_F(HudDisplayTest, ProgressCircleOverloads) {
   hud->SetProgressCircle(10, 4);
   EXPECT_EQ(text(), "4");
