@@ -267,7 +267,7 @@ def animal(s, body, belly, ears, extra=""):
 
 def hedgehog(s, c):
     c = c or "#9a6a4a"
-    spikes = "".join(f'<path d="M0 {-s * 0.26:.1f} L{s * 0.07:.1f} {-s * 0.46:.1f} L{s * 0.14:.1f} {-s * 0.24:.1f} Z" '
+    spikes = "".join(f'<path d="M{-s * 0.07:.1f} {-s * 0.25:.1f} L0 {-s * 0.46:.1f} L{s * 0.07:.1f} {-s * 0.25:.1f} Z" '
                      f'fill="{c}" {o(s)} transform="rotate({a} 0 {-s * 0.1:.1f})"/>' for a in range(-100, 101, 25))
     bow = path(f"M0 {-s * 0.42:.1f} l{-s * 0.12:.1f} {-s * 0.06:.1f} v{s * 0.12:.1f} Z l{s * 0.12:.1f} "
                f"{-s * 0.06:.1f} v{s * 0.12:.1f} Z", "#ff6fa8", s)
@@ -276,9 +276,14 @@ def hedgehog(s, c):
 
 def beaver(s, c):
     c = c or "#b0703a"
+    tail = (f'<ellipse cx="{s * 0.3:.1f}" cy="{s * 0.34:.1f}" rx="{s * 0.2:.1f}" ry="{s * 0.09:.1f}" fill="#6e4a2e" {o(s)} '
+            f'transform="rotate(-25 {s * 0.3:.1f} {s * 0.34:.1f})"/>')
     ears = circle(-s * 0.2, -s * 0.36, s * 0.08, c, s) + circle(s * 0.2, -s * 0.36, s * 0.08, c, s)
     teeth = rect(-s * 0.05, -s * 0.06, s * 0.1, s * 0.08, "#fff", s, s * 0.01)
-    return animal(s, c, "#f2c89a", ears, teeth + circle(0, -s * 0.11, s * 0.04, "#2b1d3a", s))
+    # the inventor's goggles pushed up on his forehead
+    goggles = (rect(-s * 0.25, -s * 0.35, s * 0.5, s * 0.04, "#2f6fb0", s, s * 0.02)
+               + circle(-s * 0.08, -s * 0.33, s * 0.05, "#9fd8ff", s) + circle(s * 0.08, -s * 0.33, s * 0.05, "#9fd8ff", s))
+    return tail + animal(s, c, "#f2c89a", ears, teeth + circle(0, -s * 0.11, s * 0.04, "#2b1d3a", s) + goggles)
 
 
 def penguin(s, c):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -160,7 +161,53 @@ void ProgressBar::SetCross(int n) {
   if (!mark) return;
   mark->setLocalPosition({0, 0, -0.5f});
   mark->setActive(true);
+  fitMark(*mark, *item);
   itemsCrossed[at] = mark;
+}
+
+namespace {
+
+// The world width and height of what an object and its active children draw.
+engine::Vec2 drawnSize(const Object& obj) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  std::vector<const Object*> todo{&obj};
+  while (!todo.empty()) {
+    const Object* o = todo.back();
+    todo.pop_back();
+    if (!o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      Vec3 center, size;
+      if (!c->localBounds(center, size)) continue;
+      for (float sx : {-0.5f, 0.5f})
+        for (float sy : {-0.5f, 0.5f}) {
+          const Vec3 p = o->transformPoint({center.x + sx * size.x, center.y + sy * size.y, center.z});
+          x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+          y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    for (const Object* child : o->children()) todo.push_back(child);
+  }
+  if (x0 > x1) return {0, 0};
+  return {x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void ProgressBar::fitMark(Object& mark, const Object& item) const {
+  const engine::Vec2 m = drawnSize(mark);
+  engine::Vec2 box = drawnSize(item);
+  if (m.x <= 0 || m.y <= 0 || box.x <= 0 || box.y <= 0) return;
+  // The step in world units, along the row's longer direction.
+  const Vec3 origin = object().transformPoint({0, 0, 0});
+  const Vec3 stepX = object().transformPoint({dv.x, 0, 0}) - origin;
+  const Vec3 stepY = object().transformPoint({0, dv.y, 0}) - origin;
+  const float alongX = std::hypot(stepX.x, stepX.y), alongY = std::hypot(stepY.x, stepY.y);
+  // A little short of the step, so neighbouring marks keep a gap.
+  constexpr float kGap = 0.9f;
+  if (maxCount > 1 && alongX >= alongY && alongX > 0) box.x = alongX * kGap;
+  else if (maxCount > 1 && alongY > 0) box.y = alongY * kGap;
+  const float f = std::min({1.0f, box.x / m.x, box.y / m.y});
+  if (f < 1) mark.setLocalScale(mark.localScale() * f);
 }
 
 // ---- Prototypes -------------------------------------------------------------------

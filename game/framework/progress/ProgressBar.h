@@ -91,6 +91,10 @@ class ProgressBar : public ObjBase {
 
  private:
   void setProtosActive(bool on);
+  // Shrinks a miss mark to its item's place: no longer than the step to the
+  // next item along the row (so marks side by side never overlap) and no
+  // bigger than the item across it (so it stays on the bar).
+  void fitMark(engine::Object& mark, const engine::Object& item) const;
   double now() const;
 };
 

@@ -118,7 +118,8 @@ Object* GameSandWalk::CreateShadow(Vec3 pos, const std::string& namePrefix) {
   Object* proto = shadowProtos[static_cast<size_t>(rndShadows->GetRandom())].get();
   if (!proto) return nullptr;
   Object* s = world().clone(proto, roadContainer.get());
-  s->setLocalPosition(pos);
+  // The shadow keeps the depth of its picture in the scene, behind the walker and the heads-up display.
+  s->setLocalPosition({pos.x, pos.y, proto->localPosition().z});
   s->setActive(true);
   s->setName(namePrefix + proto->name());
   shadows.emplace_back(s);

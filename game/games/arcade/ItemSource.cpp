@@ -25,8 +25,10 @@ void ItemSource::Open() {
 }
 
 void ItemSource::Close() {
+  // The patch covers a leak that was open; a crack that never opened stays bare.
+  const bool wasOpen = openTime >= 0 || time > 0;
   if (engine::Object* o = open.get()) o->setActive(false);
-  if (engine::Object* c = closed.get()) c->setActive(true);
+  if (engine::Object* c = closed.get()) c->setActive(wasOpen);
   openTime = -1;
 }
 

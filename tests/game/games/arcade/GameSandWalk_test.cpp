@@ -1,9 +1,14 @@
 // The hot sand on its demo scene: running from correct shadow to correct
 // shadow wins without a mistake; running to the far shadows costs mistakes
 // until the level fails; taps during a run do nothing.
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Renderer.h"
 #include "game/games/arcade/GameSandWalk.h"
 #include "tests/game/games/arcade/HopFixture.h"
 
@@ -47,6 +52,33 @@ TEST_F(SandWalkTest, RunningFromShadowToShadowWins) {
   EXPECT_GE(g->WayLen(), g->roadLength);
   EXPECT_NEAR(g->walker->object().position().y, walkerY, 1) << "the walker keeps its height";
   EXPECT_EQ(eventCount("LevelComplete"), 2);
+}
+
+// The depth of the farthest picture of the heads-up display ("INTERFACE", made under the game).
+float farthestDisplayPicture(const nlohmann::json& o, float z = 0) {
+  float far = -1e9f;
+  const auto& p = o.value("position", nlohmann::json::array({0, 0, 0}));
+  z += p.size() > 2 ? p[2].get<float>() : 0;
+  for (const auto& c : o.value("components", nlohmann::json::array()))
+    if (c.value("type", "") == "MeshRenderer") far = std::max(far, z);
+  for (const auto& child : o.value("children", nlohmann::json::array()))
+    far = std::max(far, farthestDisplayPicture(child, z));
+  return far;
+}
+
+TEST_F(SandWalkTest, ShadowsLieBehindTheWalkerAndTheHeadsUpDisplay) {
+  GameSandWalk* g = play<GameSandWalk>(kScene);
+  ASSERT_TRUE(g);
+  std::ifstream in(PROJECT_SOURCE_DIR "/content/templates/INTERFACE.json");
+  const float hudFarthest = g->object().position().z + farthestDisplayPicture(nlohmann::json::parse(in)["object"]);
+  ASSERT_GT(hudFarthest, -100) << "the display has pictures";
+  const float walkerZ = g->walker->object().getComponentsInChildren<engine::MeshRenderer>().front()->object().position().z;
+  ASSERT_GE(g->shadows.size(), 4u);
+  // Drawn far to near: a shadow farther than the display and the walker passes under both.
+  for (const auto& s : g->shadows) {
+    EXPECT_GT(s->position().z, hudFarthest) << s->name();
+    EXPECT_GT(s->position().z, walkerZ) << s->name();
+  }
 }
 
 TEST_F(SandWalkTest, RunningToTheWrongShadowsFails) {

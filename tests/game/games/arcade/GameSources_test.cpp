@@ -68,8 +68,10 @@ TEST_F(SourcesTest, TappingEveryOpenLeakKeepsTheRoomDryAndWins) {
   GameSources* g = play<GameSources>("scene-8");
   ASSERT_TRUE(g);
   int sentOut = 0;
+  std::map<ItemSource*, bool> everOpen;
   ASSERT_TRUE(stepUntil(
       [&] {
+        for (const auto& s : g->sources) everOpen[s.get()] |= s->IsOpen();
         const size_t before = g->busyList.size();
         mendAll(g);
         if (g->busyList.size() > before) ++sentOut;
@@ -91,6 +93,21 @@ TEST_F(SourcesTest, TappingEveryOpenLeakKeepsTheRoomDryAndWins) {
   // Every leak is shut at the win and none opens later.
   seconds(5);
   for (const auto& s : g->sources) EXPECT_FALSE(s->IsOpen()) << s->object().name();
+  // A patch on every leak that was mended, none on a crack that never opened.
+  for (const auto& s : g->sources)
+    EXPECT_EQ(s->closed.get()->activeSelf(), everOpen[s.get()]) << s->object().name();
+}
+
+TEST_F(SourcesTest, CracksThatNeverOpenedShowNoPatch) {
+  GameSources* g = play<GameSources>("scene-8");
+  ASSERT_TRUE(g);
+  seconds(0.5);
+  int open = 0;
+  for (const auto& s : g->sources) {
+    open += s->IsOpen();
+    EXPECT_FALSE(s->closed.get()->activeSelf()) << s->object().name() << ": a patch before any mending";
+  }
+  EXPECT_EQ(open, 1) << "the first leak opens at the start";
 }
 
 TEST_F(SourcesTest, AChildTappingEachLeakOnceAsItOpensGetsThreeStars) {
