@@ -15,6 +15,12 @@
 
 namespace {
 
+// The first level of the main line: a plain game under a camera.
+constexpr const char* kLevel = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographicSize": 384}, {"type": "Camera2D"}]},
+  {"name": "level", "components": [{"type": "Game"}]}]})";
+
 // Valid JSON with a number past any number's range.
 constexpr const char* kBrokenTemplate = R"({"object": {"name": "X", "position": [1e400, 0, 0]}})";
 
@@ -39,6 +45,7 @@ TEST_F(BrokenMenus, WithoutItsDisplayOrPauseMenuTheBackKeyLeavesALevelForItsInde
   };
   const game::RecordLevel* level = game::LEVELS::GetLevel(game::GameType::MAIN, 0);
   ASSERT_TRUE(level);
+  content.write("scenes/" + level->visual + ".json", kLevel);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.realDisplay) {
