@@ -1,6 +1,8 @@
-// Frame cost of a busy scene and the load of a large scene file.
+// Frame cost of a busy scene, the load of a large scene file and leaving a large level.
 // Figures are reported as fractions of the 16.7 ms frame of 60 frames a second.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -59,6 +61,27 @@ void BM_Load2000ObjectScene(benchmark::State& state) {
   state.counters["of_frame"] = frameFraction(state.iterations());
 }
 BENCHMARK(BM_Load2000ObjectScene)->Unit(benchmark::kMillisecond);
+
+// Leaving a level of 50,000 objects: its root destroyed, with every object
+// under it (one row of 49,999 pieces, each with a component), and freed.
+void BM_Leave50000ObjectLevel(benchmark::State& state) {
+  constexpr int kObjects = 50000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<engine::World>(engine::Content{});
+    engine::Object* level = world->createObject("level");
+    for (int i = 1; i < kObjects; ++i) world->createObject("piece", level)->addComponent<Drifter>();
+    state.ResumeTiming();
+    world->destroy(level);
+    world->step(0);
+    benchmark::DoNotOptimize(world->objectCount());
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["of_frame"] = frameFraction(state.iterations());
+}
+BENCHMARK(BM_Leave50000ObjectLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

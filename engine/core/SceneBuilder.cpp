@@ -39,12 +39,44 @@ std::string escapePointer(const std::string& key) {
   return out;
 }
 
-// The JSON of a scene or template text; a syntax error is logged with the
-// file (`label`) and the line and column where it lies.
+// The deepest a text may nest lists and objects: far deeper than a scene of
+// objects nested as deep as allowed, shallow enough for every recursion over
+// the JSON (copies, prints, reads of nested values) to keep to a small stack.
+constexpr size_t kMaxNesting = 200;
+
+// Whether a JSON text nests lists and objects deeper than `most` (strings
+// skipped); a text that is not JSON is left to the parser to describe.
+bool nestsDeeperThan(std::string_view text, size_t most) {
+  size_t depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > most) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// The JSON of a scene or template text; a text that cannot be read (a syntax
+// error, with the line and column where it lies; a number beyond any number's
+// range; nesting too deep) is logged with the file (`label`) and the reason.
 std::optional<Json> parseText(std::string_view text, std::string_view label) {
+  if (nestsDeeperThan(text, kMaxNesting)) {
+    log::error(std::string(label) + ": not readable: lists and objects nested deeper than " +
+               std::to_string(kMaxNesting));
+    return std::nullopt;
+  }
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     // "[json.exception.parse_error.101] parse error at line 1, column 14: ..." without its tag;
     // the text it quotes from the file is cut short.
     std::string why = e.what();
@@ -55,6 +87,55 @@ std::optional<Json> parseText(std::string_view text, std::string_view label) {
     log::error(std::string(label) + ": not valid JSON: " + why);
     return std::nullopt;
   }
+}
+
+// Where a document is not a scene (or, `asTemplate`, not a template): the
+// object tree itself of a wrong shape, or objects nested deeper than
+// World::kMaxObjectDepth. Empty when it is one; else `pointer` names the place.
+std::string shapeError(const Json& doc, bool asTemplate, std::string& pointer) {
+  struct Walk {
+    std::string& at;
+    std::string check(const Json& o, size_t depth) {
+      if (!o.is_object()) return "expected an object";
+      if (depth > World::kMaxObjectDepth)
+        return "objects nested deeper than " + std::to_string(World::kMaxObjectDepth);
+      const auto kids = o.find("children");
+      if (kids == o.end()) return {};
+      const size_t mark = at.size();
+      at += "/children";
+      if (!kids->is_array()) return "expected a list";
+      for (size_t i = 0; i < kids->size(); ++i) {
+        const size_t before = at.size();
+        at += "/" + std::to_string(i);
+        std::string why = check((*kids)[i], depth + 1);
+        if (!why.empty()) return why;
+        at.resize(before);
+      }
+      at.resize(mark);
+      return {};
+    }
+  } walk{pointer};
+  pointer.clear();
+  if (!doc.is_object()) return asTemplate ? "expected a JSON object with \"object\"" : "expected a JSON object with \"objects\"";
+  if (const auto list = doc.find("objects"); list != doc.end()) {
+    pointer = "/objects";
+    if (!list->is_array()) return "expected a list";
+    for (size_t i = 0; i < list->size(); ++i) {
+      pointer = "/objects/" + std::to_string(i);
+      std::string why = walk.check((*list)[i], 1);
+      if (!why.empty()) return why;
+    }
+    pointer.clear();
+    return {};
+  }
+  if (const auto one = doc.find("object"); one != doc.end()) {
+    pointer = "/object";
+    std::string why = walk.check(*one, 1);
+    if (why.empty()) pointer.clear();
+    return why;
+  }
+  if (asTemplate && (doc.contains("name") || doc.contains("components"))) return walk.check(doc, 1);
+  return "expected \"objects\" (a scene) or \"object\" (a template)";
 }
 }  // namespace
 
@@ -68,32 +149,23 @@ class SceneBuilder : public ReadContext {
     Scope* parent = nullptr;
   };
 
-  void error(const std::string& pointer, const std::string& text) {
-    log::error(currentLabel_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + text);
-  }
-
+  // The document must have passed shapeError.
   std::vector<Object*> buildDocument(const Json& doc, Object* parent, bool asTemplate) {
     currentLabel_ = label_;
+    path_.clear();
     Scope* scope = newScope(nullptr);
     std::vector<Object*> roots;
-    if (!doc.is_object()) {
-      error("", "expected a JSON object with \"objects\"");
-      return roots;
-    }
-    if (doc.contains("objects")) {
-      const Json& list = doc["objects"];
-      if (!list.is_array()) {
-        error("/objects", "expected a list");
-      } else {
-        for (size_t i = 0; i < list.size(); ++i)
-          if (Object* o = buildObject(list[i], "/objects/" + std::to_string(i), parent, *scope)) roots.push_back(o);
+    if (const auto list = doc.find("objects"); list != doc.end()) {
+      At objects(*this, "objects");
+      for (size_t i = 0; i < list->size(); ++i) {
+        At item(*this, i);
+        if (Object* o = buildObject((*list)[i], parent, *scope)) roots.push_back(o);
       }
-    } else if (doc.contains("object")) {
-      if (Object* o = buildObject(doc["object"], "/object", parent, *scope)) roots.push_back(o);
-    } else if (asTemplate && (doc.contains("name") || doc.contains("components"))) {
-      if (Object* o = buildObject(doc, "", parent, *scope)) roots.push_back(o);
-    } else {
-      error("", "expected \"objects\" (a scene) or \"object\" (a template)");
+    } else if (const auto one = doc.find("object"); one != doc.end()) {
+      At object(*this, "object");
+      if (Object* o = buildObject(*one, parent, *scope)) roots.push_back(o);
+    } else if (asTemplate) {
+      if (Object* o = buildObject(doc, parent, *scope)) roots.push_back(o);
     }
     scope->roots = roots;
     return roots;
@@ -120,6 +192,10 @@ class SceneBuilder : public ReadContext {
     fixups_.push_back({ref, std::move(pointer), currentLabel_, currentScope_, currentSlot_, std::move(assign)});
   }
 
+  void note(const std::string& pointer, const std::string& text) override {
+    log::warning(currentLabel_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + text);
+  }
+
  private:
   struct Fixup {
     Json ref;
@@ -131,6 +207,36 @@ class SceneBuilder : public ReadContext {
     std::pair<const Component*, const SettingDesc*> slot;
     std::function<void(Object*)> assign;
   };
+
+  // One step down the JSON pointer of the value being read, for the scope of
+  // the guard: the builder keeps one pointer text and no level copies it.
+  class At {
+   public:
+    At(SceneBuilder& b, std::string_view key) : b_(b), mark_(b.path_.size()) {
+      b.path_ += '/';
+      b.path_ += escapePointer(std::string(key));
+    }
+    At(SceneBuilder& b, size_t index) : b_(b), mark_(b.path_.size()) {
+      b.path_ += '/';
+      b.path_ += std::to_string(index);
+    }
+    ~At() { b_.path_.resize(mark_); }
+    At(const At&) = delete;
+    At& operator=(const At&) = delete;
+
+   private:
+    SceneBuilder& b_;
+    size_t mark_;
+  };
+
+  // A bad value at the current pointer.
+  void error(const std::string& text) {
+    log::error(currentLabel_ + ": " + (path_.empty() ? "/" : path_) + ": " + text);
+  }
+  void error(std::string_view key, const std::string& text) {
+    At at(*this, key);
+    error(text);
+  }
 
   Scope* newScope(Scope* parent) {
     scopes_.emplace_back();
@@ -177,64 +283,61 @@ class SceneBuilder : public ReadContext {
     return nullptr;
   }
 
-  bool readVec3(const Json& j, const std::string& ptr, Vec3& out) {
+  // The field `key` of the object at the current pointer, read as T.
+  template <class T>
+  bool readField(const Json& j, std::string_view key, T& out) {
+    At at(*this, key);
     std::string err;
     ReadContext& self = *this;
-    if (!ValueTraits<Vec3>::read(out, j, self, ptr, err)) {
-      error(ptr, err);
-      return false;
-    }
-    return true;
+    if (ValueTraits<T>::read(out, j, self, path_, err)) return true;
+    error(err);
+    return false;
   }
 
-  void applyObjectFields(Object* o, const Json& j, const std::string& ptr, Scope& scope) {
+  void applyObjectFields(Object* o, const Json& j, Scope& scope) {
     if (j.contains("name")) {
       if (j["name"].is_string()) o->setName(j["name"].get<std::string>());
-      else error(ptr + "/name", "expected a text");
+      else error("name", "expected a text");
     }
     if (j.contains("tag")) {
       if (j["tag"].is_string()) o->setTag(j["tag"].get<std::string>());
-      else error(ptr + "/tag", "expected a text");
+      else error("tag", "expected a text");
     }
     if (j.contains("layer")) {
       int layer = 0;
-      std::string err;
-      if (ValueTraits<int>::read(layer, j["layer"], *this, ptr + "/layer", err)) o->setLayer(layer);
-      else error(ptr + "/layer", err);
+      if (readField(j["layer"], "layer", layer)) o->setLayer(layer);
     }
     if (j.contains("active")) {
       if (j["active"].is_boolean()) o->setActive(j["active"].get<bool>());
-      else error(ptr + "/active", "expected true or false");
+      else error("active", "expected true or false");
     }
     if (j.contains("id")) {
       if (j["id"].is_string()) scope.ids[j["id"].get<std::string>()] = o;
-      else error(ptr + "/id", "expected a text");
+      else error("id", "expected a text");
     }
     Vec3 v;
-    if (j.contains("position") && readVec3(j["position"], ptr + "/position", v)) o->setLocalPosition(v);
-    if (j.contains("scale") && readVec3(j["scale"], ptr + "/scale", v)) o->setLocalScale(v);
-    if (j.contains("rotation")) {
-      Quat q;
-      std::string err;
-      if (ValueTraits<Quat>::read(q, j["rotation"], *this, ptr + "/rotation", err)) o->setLocalRotation(q);
-      else error(ptr + "/rotation", err);
-    }
+    if (j.contains("position") && readField(j["position"], "position", v)) o->setLocalPosition(v);
+    if (j.contains("scale") && readField(j["scale"], "scale", v)) o->setLocalScale(v);
+    Quat q;
+    if (j.contains("rotation") && readField(j["rotation"], "rotation", q)) o->setLocalRotation(q);
   }
 
-  void readSettings(Component* c, const Json& j, const std::string& ptr) {
+  // The settings of a component's JSON at the current pointer; "type" (and,
+  // in an override, "path") name the component, not a setting.
+  void readSettings(Component* c, const Json& j, bool isOverride) {
     const TypeInfo& info = c->typeInfo();
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
-      if (key == "type") continue;
-      std::string sp = ptr + "/" + escapePointer(key);
+      if (key == "type" || (isOverride && key == "path")) continue;
+      At at(*this, key);
       if (key == "enabled") {
         if (it->is_boolean()) c->setEnabled(it->get<bool>());
-        else error(sp, "expected true or false");
+        else error("expected true or false");
         continue;
       }
       const SettingDesc* d = info.findSetting(key);
       if (!d) {
-        error(sp, "unknown setting \"" + key + "\" of " + info.name());
+        error("unknown setting \"" + key + "\" of " + info.name());
         continue;
       }
       // A setting read again (a placed template's components, then its
@@ -245,61 +348,65 @@ class SceneBuilder : public ReadContext {
       currentSlot_ = slot;
       const size_t before = fixups_.size();
       std::string err;
-      const bool ok = d->read(*c, *it, *this, sp, err);
+      const bool ok = d->read(*c, *it, *this, path_, err);
       auto fresh = fixups_.begin() + static_cast<std::ptrdiff_t>(before);
       if (ok) {
         fixups_.erase(std::remove_if(fixups_.begin(), fresh, [&](const Fixup& f) { return f.slot == slot; }), fresh);
       } else {
         fixups_.erase(fresh, fixups_.end());
-        error(sp, err);
+        error(err);
       }
       currentSlot_ = {};
     }
   }
 
-  void buildComponents(Object* o, const Json& list, const std::string& ptr, bool mergeByType) {
+  void buildComponents(Object* o, const Json& list, bool mergeByType) {
+    At at(*this, "components");
     if (!list.is_array()) {
-      error(ptr, "expected a list");
+      error("expected a list");
       return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-      const Json& cj = list[i];
-      std::string cp = ptr + "/" + std::to_string(i);
-      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-        error(cp, "expected a component {\"type\": <name>, ...}");
-        continue;
-      }
-      std::string type = cj["type"].get<std::string>();
-      const TypeInfo* info = TypeRegistry::instance().find(type);
-      if (!info || !info->creatable()) {
-        error(cp + "/type", "unknown component type \"" + type + "\"");
-        continue;
-      }
-      Component* c = nullptr;
-      if (mergeByType) {
-        for (auto& existing : o->components())
-          if (!existing->removed() && &existing->typeInfo() == info) {
-            c = existing.get();
-            break;
-          }
-      }
-      if (!c) c = o->addComponent(type);
-      if (c) readSettings(c, cj, cp);
+      At item(*this, i);
+      buildComponent(o, list[i], mergeByType, false);
     }
   }
 
-  Object* buildObject(const Json& j, const std::string& ptr, Object* parent, Scope& scope) {
-    if (!j.is_object()) {
-      error(ptr, "expected an object");
-      return nullptr;
+  // One component's JSON at the current pointer: added to `o`, or with
+  // `mergeByType` read into the component of its type that `o` has.
+  void buildComponent(Object* o, const Json& cj, bool mergeByType, bool isOverride) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+      error("expected a component {\"type\": <name>, ...}");
+      return;
     }
+    std::string type = cj["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::instance().find(type);
+    if (!info || !info->creatable()) {
+      error("type", "unknown component type \"" + type + "\"");
+      return;
+    }
+    Component* c = nullptr;
+    if (mergeByType) {
+      for (auto& existing : o->components())
+        if (!existing->removed() && &existing->typeInfo() == info) {
+          c = existing.get();
+          break;
+        }
+    }
+    if (!c) c = o->addComponent(type);
+    if (c) readSettings(c, cj, isOverride);
+  }
+
+  // The object at the current pointer, of a tree shapeError passed.
+  Object* buildObject(const Json& j, Object* parent, Scope& scope) {
     Object* o = nullptr;
     if (j.contains("template")) {
+      At at(*this, "template");
       if (!j["template"].is_string()) {
-        error(ptr + "/template", "expected a template name");
+        error("expected a template name");
         return nullptr;
       }
-      o = buildTemplate(j["template"].get<std::string>(), ptr + "/template", parent, scope);
+      o = buildTemplate(j["template"].get<std::string>(), parent, scope);
       if (!o) return nullptr;
     } else {
       std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "object";
@@ -307,91 +414,85 @@ class SceneBuilder : public ReadContext {
     }
     Scope* saved = currentScope_;
     currentScope_ = &scope;
-    applyObjectFields(o, j, ptr, scope);
-    if (j.contains("components")) buildComponents(o, j["components"], ptr + "/components", j.contains("template"));
-    if (j.contains("overrides")) applyOverrides(o, j["overrides"], ptr + "/overrides");
-    if (j.contains("children")) {
-      const Json& kids = j["children"];
-      if (!kids.is_array()) error(ptr + "/children", "expected a list");
-      else
-        for (size_t i = 0; i < kids.size(); ++i) buildObject(kids[i], ptr + "/children/" + std::to_string(i), o, scope);
+    applyObjectFields(o, j, scope);
+    if (j.contains("components")) buildComponents(o, j["components"], j.contains("template"));
+    if (j.contains("overrides")) applyOverrides(o, j["overrides"]);
+    if (const auto kids = j.find("children"); kids != j.end()) {
+      At at(*this, "children");
+      for (size_t i = 0; i < kids->size(); ++i) {
+        At item(*this, i);
+        buildObject((*kids)[i], o, scope);
+      }
     }
     currentScope_ = saved;
     return o;
   }
 
-  void applyOverrides(Object* o, const Json& list, const std::string& ptr) {
+  void applyOverrides(Object* o, const Json& list) {
+    At at(*this, "overrides");
     if (!list.is_array()) {
-      error(ptr, "expected a list");
+      error("expected a list");
       return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
       const Json& e = list[i];
-      std::string ep = ptr + "/" + std::to_string(i);
+      At item(*this, i);
       if (!e.is_object()) {
-        error(ep, "expected an object");
+        error("expected an object");
         continue;
       }
       Object* target = o;
       if (e.contains("path")) {
         if (!e["path"].is_string()) {
-          error(ep + "/path", "expected a text");
+          error("path", "expected a text");
           continue;
         }
         target = o->find(e["path"].get<std::string>());
         if (!target) {
-          error(ep + "/path", "no child \"" + e["path"].get<std::string>() + "\"");
+          error("path", "no child \"" + e["path"].get<std::string>() + "\"");
           continue;
         }
       }
-      if (e.contains("type")) {
-        Json settings = e;
-        settings.erase("path");
-        buildComponents(target, Json::array({settings}), ep + "/settings", true);
-      } else {
-        Json fields = e;
-        fields.erase("path");
-        applyObjectFields(target, fields, ep, *currentScope_);
-      }
+      if (e.contains("type")) buildComponent(target, e, true, true);
+      else applyObjectFields(target, e, *currentScope_);
     }
   }
 
-  Object* buildTemplate(const std::string& name, const std::string& ptr, Object* parent, Scope& outer) {
+  // A placed template, its pointer (".../template") current; a template that
+  // cannot be read was logged once when it was first read and is left out.
+  Object* buildTemplate(const std::string& name, Object* parent, Scope& outer) {
     if (depth_ > 16) {
-      error(ptr, "templates nested too deep (\"" + name + "\" includes itself?)");
+      error("templates nested too deep (\"" + name + "\" includes itself?)");
       return nullptr;
     }
     auto doc = world_.templateJson(name);
     if (!doc) {
-      error(ptr, "no template \"" + name + "\"");
-      return nullptr;
-    }
-    const Json* root = nullptr;
-    std::string rootPtr;
-    if (doc->is_object() && doc->contains("object")) {
-      root = &(*doc)["object"];
-      rootPtr = "/object";
-    } else if (doc->is_object() && doc->contains("objects") && (*doc)["objects"].is_array() &&
-               (*doc)["objects"].size() == 1) {
-      root = &(*doc)["objects"][0];
-      rootPtr = "/objects/0";
-    } else if (doc->is_object()) {
-      root = doc.get();
-    }
-    if (!root) {
-      error(ptr, "template \"" + name + "\" holds no object");
+      if (!world_.templateRefused(name)) error("no template \"" + name + "\"");
       return nullptr;
     }
     ++depth_;
     std::string savedLabel = currentLabel_;
+    std::string savedPath = std::move(path_);
     currentLabel_ = "templates/" + name + ".json";
+    path_.clear();
     Scope* scope = newScope(&outer);
-    Object* o = buildObject(*root, rootPtr, parent, *scope);
+    Object* o = nullptr;
+    if (const auto one = doc->find("object"); one != doc->end()) {
+      At at(*this, "object");
+      o = buildObject(*one, parent, *scope);
+    } else if (const auto list = doc->find("objects"); list != doc->end()) {
+      At at(*this, "objects");
+      At first(*this, size_t{0});
+      o = buildObject(list->front(), parent, *scope);
+    } else {
+      o = buildObject(*doc, parent, *scope);
+    }
     if (o) scope->roots.push_back(o);
     // References inside a template mean its own objects by their names in the
     // template, before the placing file renames them.
     resolve(scope);
     currentLabel_ = savedLabel;
+    path_ = std::move(savedPath);
     currentScope_ = &outer;
     --depth_;
     return o;
@@ -400,6 +501,8 @@ class SceneBuilder : public ReadContext {
   World& world_;
   std::string label_;
   std::string currentLabel_;
+  // The JSON pointer of the value being read.
+  std::string path_;
   std::deque<Scope> scopes_;
   Scope* currentScope_ = nullptr;
   std::vector<Fixup> fixups_;
@@ -469,12 +572,35 @@ std::shared_ptr<Json> World::parseFile(std::string_view relative, bool quietMiss
   return std::make_shared<Json>(std::move(*doc));
 }
 
+bool World::checkShape(const Json& doc, std::string_view label, bool asTemplate) {
+  std::string pointer;
+  std::string why = shapeError(doc, asTemplate, pointer);
+  if (why.empty() && asTemplate && doc.is_object() && doc.contains("objects") && doc["objects"].size() != 1) {
+    pointer = "/objects";
+    why = "expected one object";
+  }
+  if (why.empty()) return true;
+  log::error(std::string(label) + ": " + (pointer.empty() ? "/" : pointer) + ": " + why + "; not " +
+             (asTemplate ? "placed" : "loaded"));
+  return false;
+}
+
 std::shared_ptr<Json> World::templateJson(std::string_view name) {
   auto it = templateCache_.find(name);
   if (it != templateCache_.end()) return it->second;
-  auto doc = parseFile("templates/" + std::string(name) + ".json", true);
-  if (doc) templateCache_.emplace(std::string(name), doc);
+  const std::string rel = "templates/" + std::string(name) + ".json";
+  // A missing template may still be written; one that cannot be read or is
+  // no template is said once and left out from then on.
+  if (!content_.exists(rel)) return nullptr;
+  auto doc = parseFile(rel, true);
+  if (doc && !checkShape(*doc, rel, true)) doc = nullptr;
+  templateCache_.emplace(std::string(name), doc);
   return doc;
+}
+
+bool World::templateRefused(std::string_view name) const {
+  auto it = templateCache_.find(name);
+  return it != templateCache_.end() && !it->second;
 }
 
 bool World::templateExists(std::string_view name) { return templateJson(name) != nullptr; }
@@ -504,9 +630,10 @@ void World::commit(const std::vector<Object*>& roots) {
 
 void World::unloadForSingle(const std::vector<Object*>& keep) {
   std::set<Object*> keepSet(keep.begin(), keep.end());
+  // From the last: each leaves the end of the roots' list.
   auto rs = roots_;
-  for (Object* r : rs)
-    if (!r->keepAcrossScenes_ && !keepSet.count(r)) destroy(r);
+  for (auto r = rs.rbegin(); r != rs.rend(); ++r)
+    if (!(*r)->keepAcrossScenes_ && !keepSet.count(*r)) destroy(*r);
 }
 
 bool World::loadScene(std::string_view name, LoadMode mode) {
@@ -516,7 +643,7 @@ bool World::loadScene(std::string_view name, LoadMode mode) {
     return false;
   }
   auto doc = parseFile(rel, false);
-  if (!doc) return false;
+  if (!doc || !checkShape(*doc, rel, false)) return false;
   DispatchGuard guard(*this);
   lastScene_ = std::string(name);
   auto roots = build(*doc, rel, nullptr, false);
@@ -527,7 +654,7 @@ bool World::loadScene(std::string_view name, LoadMode mode) {
 
 std::vector<Object*> World::loadSceneFromString(std::string_view json, std::string_view label, LoadMode mode) {
   std::optional<Json> doc = parseText(json, label);
-  if (!doc) return {};
+  if (!doc || !checkShape(*doc, label, false)) return {};
   DispatchGuard guard(*this);
   auto roots = build(*doc, label, nullptr, false);
   if (mode == LoadMode::Single) unloadForSingle(roots);
@@ -566,7 +693,7 @@ void World::advanceLoads() {
       p.load->progress = 0.3f;
     } else if (p.stage == 1) {
       std::optional<Json> doc = parseText(p.text, rel);
-      if (!doc) {
+      if (!doc || !checkShape(*doc, rel, false)) {
         p.load->done = true;
         continue;
       }
@@ -598,7 +725,7 @@ void World::advanceLoads() {
 Object* World::instantiate(std::string_view templateName, Object* parent) {
   auto doc = templateJson(templateName);
   if (!doc) {
-    log::error("Template \"" + std::string(templateName) + "\" not found");
+    if (!templateRefused(templateName)) log::error("Template \"" + std::string(templateName) + "\" not found");
     return nullptr;
   }
   DispatchGuard guard(*this);
@@ -610,7 +737,7 @@ Object* World::instantiate(std::string_view templateName, Object* parent) {
 
 Object* World::instantiateFromString(std::string_view json, std::string_view label, Object* parent) {
   std::optional<Json> doc = parseText(json, label);
-  if (!doc) return nullptr;
+  if (!doc || !checkShape(*doc, label, true)) return nullptr;
   DispatchGuard guard(*this);
   auto roots = build(*doc, label, parent, true);
   if (roots.empty()) return nullptr;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -27,6 +28,8 @@ class ReadContext {
  public:
   virtual ~ReadContext() = default;
   virtual void deferObject(const Json& ref, std::string pointer, std::function<void(Object*)> assign) = 0;
+  // A value taken but changed (a count held to its bound): one line naming the file and the pointer.
+  virtual void note(const std::string& pointer, const std::string& text) = 0;
 };
 
 // What writing settings needs: how to name a referenced object.
@@ -35,6 +38,12 @@ class WriteContext {
   virtual ~WriteContext() = default;
   virtual Json objectRef(const Object* o) = 0;
 };
+
+// The bounds of counts read by TypeBuilder::count, far above any scene of the
+// content: copies, pieces, dots or segments of one kind, and the rows or
+// columns of a board.
+inline constexpr int kMostCopies = 1000;
+inline constexpr int kMostPiecesPerSide = 100;
 
 // Reads one value; on a wrong type sets `error` ("expected a number") and leaves the value.
 template <class T, class Enable = void>
@@ -98,6 +107,26 @@ class TypeBuilder {
       ValueTraits<M>::write(static_cast<const T&>(c).*member, ctx, out);
     };
     info_.settings_.push_back(std::move(d));
+    return *this;
+  }
+
+  // A count that sizes what is made (pieces, rows, columns, copies), kept in
+  // a whole-number member: a value above `most` is held to it, with one line.
+  template <class M>
+  TypeBuilder& count(const std::string& name, M T::*member, M most) {
+    static_assert(std::is_integral_v<M>, "a count is a whole number");
+    setting(name, member);
+    SettingDesc& d = info_.settings_.back();
+    d.read = [member, most](Component& c, const Json& j, ReadContext& ctx, const std::string& ptr, std::string& err) {
+      M& value = static_cast<T&>(c).*member;
+      if (!ValueTraits<M>::read(value, j, ctx, ptr, err)) return false;
+      if (value > most) {
+        ctx.note(ptr, std::to_string(value) + " is more than " + std::to_string(most) + "; held to " +
+                          std::to_string(most));
+        value = most;
+      }
+      return true;
+    };
     return *this;
   }
 

@@ -64,10 +64,12 @@ void World::destroy(Component* component) {
   if (component && !component->removed()) component->object().removeComponent(component);
 }
 
+// Children go from the last, so that each leaves its parent's list from its
+// end: a tree costs time in proportion to its size, however wide.
 void World::destroyTree(Object* o) {
   if (o->destroyed()) return;
   auto kids = o->children_;
-  for (Object* c : kids) destroyTree(c);
+  for (auto c = kids.rbegin(); c != kids.rend(); ++c) destroyTree(*c);
   if (o->destroyed()) return;
   // Snapshot by handle: a hook may remove a sibling component.
   std::vector<Handle<Component>> comps;
@@ -79,11 +81,11 @@ void World::destroyTree(Object* o) {
   if (o->destroyed()) return;
   // Children added by the hooks above go too.
   kids = o->children_;
-  for (Object* c : kids) destroyTree(c);
+  for (auto c = kids.rbegin(); c != kids.rend(); ++c) destroyTree(*c);
   o->token_->alive = false;
   structureChanged();
   auto& list = o->parent_ ? o->parent_->children_ : roots_;
-  list.erase(std::remove(list.begin(), list.end(), o), list.end());
+  if (auto at = std::find(list.rbegin(), list.rend(), o); at != list.rend()) list.erase(std::next(at).base());
   o->parent_ = nullptr;
   // Swap-remove from the owner list into the dead list.
   size_t idx = o->ownedIndex_;

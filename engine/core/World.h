@@ -96,7 +96,10 @@ class World {
   // Objects kept when a scene is loaded in single mode.
   void keepAcrossScenes(Object* object);
 
-  // Scenes: "scenes/<name>.json" in the content pack.
+  // Scenes: "scenes/<name>.json" in the content pack. A file that cannot be
+  // read, or holds no scene (a wrong shape, objects nested deeper than
+  // kMaxObjectDepth), is logged with the reason and builds nothing: false.
+  static constexpr size_t kMaxObjectDepth = 64;
   bool loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
   // The scene file loaded last by name (set before its objects are created); empty before any.
@@ -228,6 +231,10 @@ class World {
   void commit(const std::vector<Object*>& roots);
   void unloadForSingle(const std::vector<Object*>& keep);
   std::shared_ptr<Json> templateJson(std::string_view name);
+  // A template file that is there but cannot be read or holds no template.
+  bool templateRefused(std::string_view name) const;
+  // Whether `doc` has the shape of a scene (or template); logs where not.
+  static bool checkShape(const Json& doc, std::string_view label, bool asTemplate);
   std::shared_ptr<Json> parseFile(std::string_view relative, bool quietMissing);
 
   Content content_;

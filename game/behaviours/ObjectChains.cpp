@@ -83,7 +83,7 @@ void ObjectChains::OnCreated() {
 }  // namespace game
 
 ENGINE_COMPONENT_NAMED(game::ObjectChains, game::ObjBase, "ObjectChains") {
-  t.setting("chainsNumber", &game::ObjectChains::chainsNumber);
+  t.count("chainsNumber", &game::ObjectChains::chainsNumber, engine::kMostCopies);
   t.setting("chainMass", &game::ObjectChains::chainMass);
   t.setting("chainDistance", &game::ObjectChains::chainDistance);
   t.setting("chainName1", &game::ObjectChains::chainName1);

@@ -450,7 +450,7 @@ ENGINE_COMPONENT_NAMED(game::ObjectExplosionSprite, game::ObjectExplosion, "Obje
   t.setting("pieceName", &D::pieceName);
   t.setting("pieceNFrom", &D::pieceNFrom);
   t.setting("pieceNTo", &D::pieceNTo);
-  t.setting("pieceNumber", &D::pieceNumber);
+  t.count("pieceNumber", &D::pieceNumber, engine::kMostCopies);
   t.setting("pieceScale", &D::pieceScale);
   t.setting("piecesMixed", &D::piecesMixed);
   t.setting("epicenter", &D::epicenter);

@@ -455,7 +455,7 @@ ENGINE_COMPONENT_NAMED(game::ObjectSmokeSample, game::ObjBase, "ObjectSmokeSampl
 ENGINE_COMPONENT_NAMED(game::ObjectSnowFallGenerator, game::TouchObject, "ObjectSnowFallGenerator") {
   using D = game::ObjectSnowFallGenerator;
   t.setting("messageToStart", &D::messageToStart);
-  t.setting("itemsNumber", &D::itemsNumber);
+  t.count("itemsNumber", &D::itemsNumber, engine::kMostCopies);
   t.setting("range", &D::range);
   t.setting("scaleMin", &D::scaleMin);
   t.setting("scaleMax", &D::scaleMax);
@@ -477,7 +477,7 @@ ENGINE_COMPONENT_NAMED(game::ObjectCloud, game::TouchObject, "ObjectCloud") {
   t.setting("particleOscillationWidth", &D::particleOscillationWidth);
   t.setting("particleOscillationTime", &D::particleOscillationTime);
   t.setting("particleName", &D::particleName);
-  t.setting("particlesNumber", &D::particlesNumber);
+  t.count("particlesNumber", &D::particlesNumber, engine::kMostCopies);
   t.setting("onTapForce", &D::onTapForce);
 }
 

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::World world;  // over the default content pack: its templates can be placed
   const auto roots = world.loadSceneFromString(fuzz::text(data, size), "scenes/fuzz.json", engine::LoadMode::Additive);
   world.step(1.0 / 60.0);
-  for (engine::Object* r : std::vector<engine::Object*>(world.roots().begin(), world.roots().end())) world.destroy(r);
+  const std::vector<engine::Object*> made(world.roots().begin(), world.roots().end());
+  for (auto r = made.rbegin(); r != made.rend(); ++r) world.destroy(*r);
   world.step(1.0 / 60.0);
   return 0;
 }

@@ -32,6 +32,8 @@ class HeadsUpDisplay {
   virtual void InitStars(float cooperVal, float silverVal, float goldVal, float maxVal) = 0;
   // Opens the pause menu (the pause button and the back key).
   virtual void onPause() = 0;
+  // Whether the pause menu is open: after onPause, whether it could be opened.
+  virtual bool pauseOpen() const { return true; }
   // The progress circle (its object is where collected items fly to); null without one.
   virtual ProgressBar* GetProgressBar() { return nullptr; }
 };

@@ -40,6 +40,7 @@ class Interface : public ObjBase, public HeadsUpDisplay {
   void onPauseClosed() { menuPause.reset(); }
   // Whether the pause menu is open (a hidden or deleted menu is closed).
   bool isPauseOpen() const;
+  bool pauseOpen() const override { return isPauseOpen(); }
 
   void SetProgressCircle(int valMax, int val) override;
   void SetProgressCircle(int val) override;

@@ -240,7 +240,7 @@ float ProgressBar::fraction(float count) const {
 ENGINE_COMPONENT_NAMED(game::ProgressBar, game::ObjBase, "ProgressBar") {
   using T = game::ProgressBar;
   t.setting("align", &T::align);
-  t.setting("maxCount", &T::maxCount);
+  t.count("maxCount", &T::maxCount, engine::kMostCopies);
   t.setting("invertedScale", &T::invertedScale);
   t.setting("crossProto", &T::crossProto);
   t.setting("iconCrossPic", &T::iconCrossPic);

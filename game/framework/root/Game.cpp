@@ -401,7 +401,13 @@ void Game::checkAndroidButtons() {
 void Game::onAndroidHome() { engine::log::info("onAndroidHome"); }
 void Game::onAndroidEscape() {
   engine::log::info("onAndroidEscape");
+  engine::Handle<Game> self(this);
   if (interFace) interFace->onPause();
+  if (!self || (interFace && interFace->pauseOpen())) return;
+  // No heads-up display, or no pause menu: the key does what the pause
+  // menu's button would, and the level is left for its index.
+  engine::log::warning("Game: no pause menu to open; the back key leaves " + object().name() + " for its index");
+  SendMessage(MENU_MESSAGE_MAIN);
 }
 void Game::onAndroidMenu() { engine::log::info("onAndroidMenu"); }
 void Game::onKeyboardLeft() { engine::log::info("onKeyboardLeft"); }

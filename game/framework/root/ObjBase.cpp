@@ -295,8 +295,10 @@ void ObjBase::Delete(Object* obj) {
   if (!obj || obj->destroyed()) return;
   engine::World& world = obj->world();
   engine::DispatchGuard guard(world);
-  for (Object* child : std::vector<Object*>(obj->children())) Delete(child);
-  if (auto* filter = obj->getComponent<engine::MeshFilter>()) filter->mesh.reset();
+  // The meshes are let go first, then the tree goes in one destroy: a child
+  // at a time would leave its parent's list from the front, each at the cost
+  // of the whole list.
+  for (engine::MeshFilter* filter : obj->getComponentsInChildren<engine::MeshFilter>(true)) filter->mesh.reset();
   world.destroy(obj);
 }
 

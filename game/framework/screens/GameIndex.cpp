@@ -229,7 +229,9 @@ void GameIndex::onAndroidEscape() {
   if (menuExitOpen()) return;
   engine::Object* menu = PUBLIC::OpenMenu("MENU-EXIT");
   if (!menu) {
-    engine::log::warning("GameIndex: no exit menu \"MENU-EXIT\"");
+    // The key does what the menu's "yes" would.
+    engine::log::warning("GameIndex: no exit menu \"MENU-EXIT\"; the game quits");
+    PUBLIC::QuitGame();
     return;
   }
   menuExit = menu;

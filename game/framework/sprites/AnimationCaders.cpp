@@ -46,7 +46,7 @@ void AnimationCaders::OnFrame() {
 ENGINE_COMPONENT_NAMED(game::AnimationCaders, engine::Component, "AnimationCaders") {
   using T = game::AnimationCaders;
   t.setting("texSize", &T::texSize);
-  t.setting("cadersNumber", &T::cadersNumber);
+  t.count("cadersNumber", &T::cadersNumber, engine::kMostCopies);
   t.setting("cadersPadding", &T::cadersPadding);
   t.setting("speed", &T::speed);
   t.setting("firstTexCoords", &T::firstTexCoords);

@@ -281,8 +281,8 @@ ENGINE_COMPONENT_NAMED(game::GameCheckUley, game::Game, "GameCheckUley") {
   t.setting("beeMoveTime", &T::beeMoveTime);
   t.setting("beeDelayMin", &T::beeDelayMin);
   t.setting("beeDelayMax", &T::beeDelayMax);
-  t.setting("minBeesCount", &T::minBeesCount);
-  t.setting("maxBeesCount", &T::maxBeesCount);
+  t.count("minBeesCount", &T::minBeesCount, engine::kMostCopies);
+  t.count("maxBeesCount", &T::maxBeesCount, engine::kMostCopies);
   t.setting("maxRoundCount", &T::maxRoundCount);
   t.setting("maxFailCount", &T::maxFailCount);
   t.call("playerStop", &T::playerStop);

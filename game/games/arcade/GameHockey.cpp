@@ -182,7 +182,7 @@ ENGINE_COMPONENT_NAMED(game::GameHockey, game::Game, "GameHockey") {
   t.setting("clipStrike", &T::clipStrike);
   t.setting("borderTag", &T::borderTag);
   t.setting("dotProto", &T::dotProto);
-  t.setting("dotsCount", &T::dotsCount);
+  t.count("dotsCount", &T::dotsCount, engine::kMostCopies);
   t.setting("maxForce", &T::maxForce);
   t.setting("maxDragDist", &T::maxDragDist);
   t.setting("maxTraceLenght", &T::maxTraceLenght);

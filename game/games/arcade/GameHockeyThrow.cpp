@@ -194,7 +194,7 @@ int GameHockeyThrow::currStars() { return StarRules::byMistakes(failCount, maxFa
 ENGINE_COMPONENT_NAMED(game::GameHockeyThrow, game::Game, "GameHockeyThrow") {
   using T = game::GameHockeyThrow;
   t.setting("traceDotProto", &T::traceDotProto);
-  t.setting("traceDotsCount", &T::traceDotsCount);
+  t.count("traceDotsCount", &T::traceDotsCount, engine::kMostCopies);
   t.setting("sliderName", &T::sliderName);
   t.setting("gatesName", &T::gatesName);
   t.setting("shaibaName", &T::shaibaName);

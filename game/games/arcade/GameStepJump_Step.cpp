@@ -73,7 +73,7 @@ void GameStepJump_Fish::doShow(double dt) {
 
 ENGINE_COMPONENT_NAMED(game::GameStepJump_Step, game::ObjBase, "GameStepJump_Step") {
   using T = game::GameStepJump_Step;
-  t.setting("stepCount", &T::stepCount);
+  t.count("stepCount", &T::stepCount, engine::kMostCopies);
   t.setting("moving", &T::moving);
   t.setting("wayRateFrom", &T::wayRateFrom);
   t.setting("wayRateTo", &T::wayRateTo);

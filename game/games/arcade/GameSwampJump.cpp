@@ -314,7 +314,7 @@ int GameSwampJump::currStars() {
 ENGINE_COMPONENT_NAMED(game::GameSwampJump, game::Game, "GameSwampJump") {
   using T = game::GameSwampJump;
   t.setting("gameStepsMax", &T::gameStepsMax);
-  t.setting("waysCount", &T::waysCount);
+  t.count("waysCount", &T::waysCount, engine::kMostCopies);
   t.setting("NX", &T::NX);
   t.setting("NY", &T::NY);
   t.setting("zNear", &T::zNear);

@@ -81,6 +81,6 @@ engine::MeshRenderer* GamePuzzle_Generator::CreateItem(Vec2 pieceSize, Vec2 plac
 ENGINE_COMPONENT_NAMED(game::GamePuzzle_Generator, engine::Component, "GamePuzzle_Generator") {
   t.setting("source", &game::GamePuzzle_Generator::source);
   t.setting("size", &game::GamePuzzle_Generator::size);
-  t.setting("x_count", &game::GamePuzzle_Generator::x_count);
-  t.setting("y_count", &game::GamePuzzle_Generator::y_count);
+  t.count("x_count", &game::GamePuzzle_Generator::x_count, engine::kMostPiecesPerSide);
+  t.count("y_count", &game::GamePuzzle_Generator::y_count, engine::kMostPiecesPerSide);
 }

@@ -208,7 +208,7 @@ ENGINE_COMPONENT_NAMED(game::GameArcPlants, game::Game, "GameArcPlants") {
   t.setting("scaleFrom", &T::scaleFrom);
   t.setting("scaleTo", &T::scaleTo);
   t.setting("moveTime", &T::moveTime);
-  t.setting("itemsCount", &T::itemsCount);
+  t.count("itemsCount", &T::itemsCount, engine::kMostCopies);
   t.setting("obstacleGrowTime", &T::obstacleGrowTime);
   t.setting("obstacleCatchTime", &T::obstacleCatchTime);
   t.setting("obstacleDelayMax", &T::obstacleDelayMax);

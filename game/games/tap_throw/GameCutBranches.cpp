@@ -301,8 +301,8 @@ ENGINE_COMPONENT_NAMED(game::GameCutBranches, game::Game, "GameCutBranches") {
   using T = game::GameCutBranches;
   t.setting("treeSegName", &T::treeSegName);
   t.setting("treeSegDist", &T::treeSegDist);
-  t.setting("treeSegCount", &T::treeSegCount);
-  t.setting("treeSegCountMax", &T::treeSegCountMax);
+  t.count("treeSegCount", &T::treeSegCount, engine::kMostCopies);
+  t.count("treeSegCountMax", &T::treeSegCountMax, engine::kMostCopies);
   t.setting("speedMin", &T::speedMin);
   t.setting("speedMax", &T::speedMax);
   t.setting("bodyWalkerName", &T::bodyWalkerName);
@@ -313,7 +313,7 @@ ENGINE_COMPONENT_NAMED(game::GameCutBranches, game::Game, "GameCutBranches") {
   t.setting("branchPieceName", &T::branchPieceName);
   t.setting("branchPieceNFrom", &T::branchPieceNFrom);
   t.setting("branchPieceNTo", &T::branchPieceNTo);
-  t.setting("branchPieceCount", &T::branchPieceCount);
+  t.count("branchPieceCount", &T::branchPieceCount, engine::kMostCopies);
   t.setting("branchPieceSpeed", &T::branchPieceSpeed);
   t.setting("progressLenName", &T::progressLenName);
   t.setting("targetProto", &T::targetProto);

@@ -279,7 +279,7 @@ ENGINE_COMPONENT_NAMED(game::GameFly, game::Game, "GameFly") {
   t.setting("audioOnThrow", &T::audioOnThrow);
   t.setting("audioOnTarget", &T::audioOnTarget);
   t.setting("traceItem", &T::traceItem);
-  t.setting("traceItemCount", &T::traceItemCount);
+  t.count("traceItemCount", &T::traceItemCount, engine::kMostCopies);
   t.setting("catapultRadius", &T::catapultRadius);
   t.setting("catapultMaxSpeed", &T::catapultMaxSpeed);
   t.setting("floorY", &T::floorY);

@@ -198,7 +198,7 @@ ENGINE_COMPONENT_NAMED(game::GameLauncher, game::Game, "GameLauncher") {
   t.setting("maxCount", &T::maxCount);
   t.setting("maxFailCount", &T::maxFailCount);
   t.setting("traceItem", &T::traceItem);
-  t.setting("traceItemCount", &T::traceItemCount);
+  t.count("traceItemCount", &T::traceItemCount, engine::kMostCopies);
   t.setting("catapultRadius", &T::catapultRadius);
   t.setting("catapultMaxSpeed", &T::catapultMaxSpeed);
   t.setting("floorY", &T::floorY);

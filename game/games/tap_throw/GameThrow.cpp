@@ -152,7 +152,7 @@ ENGINE_COMPONENT_NAMED(game::GameThrow, game::Game, "GameThrow") {
   t.setting("maxFailCount", &T::maxFailCount);
   t.setting("itemProtoSetName", &T::itemProtoSetName);
   t.setting("traceItem", &T::traceItem);
-  t.setting("traceItemCount", &T::traceItemCount);
+  t.count("traceItemCount", &T::traceItemCount, engine::kMostCopies);
   t.setting("catapultRadius", &T::catapultRadius);
   t.setting("catapultMaxSpeed", &T::catapultMaxSpeed);
   t.setting("floorY", &T::floorY);

@@ -14,6 +14,7 @@ struct Speedy : engine::Component {
   unsigned char level = 1;
   engine::ObjectRef target;
   std::vector<engine::ObjectRef> friends;
+  int copies = 0;
 };
 }  // namespace coretest
 ENGINE_COMPONENT_NAMED(coretest::Speedy, engine::Component, "Speedy") {
@@ -22,15 +23,25 @@ ENGINE_COMPONENT_NAMED(coretest::Speedy, engine::Component, "Speedy") {
   t.setting("level", &coretest::Speedy::level);
   t.setting("target", &coretest::Speedy::target);
   t.setting("friends", &coretest::Speedy::friends);
+  t.count("copies", &coretest::Speedy::copies, 100);
 }
 
 namespace {
 
+// An object over objects each the only child of the one before, `depth` in all.
+std::string treeOf(size_t depth) {
+  std::string s;
+  for (size_t i = 0; i < depth; ++i) s += "{\"name\": \"o\", \"children\": [";
+  for (size_t i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+std::string chainOf(size_t depth) { return "{\"objects\": [" + treeOf(depth) + "]}"; }
+
 TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
   struct Case {
     const char* name;
-    const char* json;
-    const char* expected;  // part of the error line
+    std::string json;
+    std::string expected;  // part of the one line that names the fault (none: no error line)
     int objectsLoaded;
   };
   std::vector<Case> cases = {
@@ -54,8 +65,37 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
        "/objects/0/components/0/target: no object \"ghost\"", 1},
       {"missing template", R"({"objects": [{"template": "NOPE"}, {"name": "b"}]})",
        "/objects/0/template: no template \"NOPE\"", 1},
-      {"children not a list", R"({"objects": [{"name": "a", "children": 5}]})", "/objects/0/children: expected a list",
-       1},
+      {"an override names its own place",
+       R"({"objects": [{"name": "a"}, {"template": "T", "overrides": [{"type": "Nope"}, {"type": "Speedy", "speed": "x"}]}]})",
+       "scenes/bad.json: /objects/1/overrides/0/type: unknown component type \"Nope\"", 2},
+      {"an override's bad setting", R"({"objects": [{"template": "T", "overrides": [{"type": "Speedy", "speed": "x"}]}]})",
+       "scenes/bad.json: /objects/0/overrides/0/speed: expected a number", 1},
+      {"a count above its bound", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "copies": 2147483647}]}]})",
+       "scenes/bad.json: /objects/0/components/0/copies: 2147483647 is more than 100; held to 100", 1},
+      // What cannot be read, or is no scene, loads nothing.
+      {"a number past any number", R"({"objects": [{"name": "a", "position": [1e400, 0, 0]}]})",
+       "scenes/bad.json: not valid JSON: number overflow parsing '1e400'", 0},
+      {"a negative number past any number", R"({"objects": [{"name": "a", "layer": -1e3003}]})",
+       "scenes/bad.json: not valid JSON: number overflow parsing '-1e3003'", 0},
+      {"objects not a list", R"({"objects": 5})", "scenes/bad.json: /objects: expected a list; not loaded", 0},
+      {"a list, not a scene", R"([{"name": "a"}])", "scenes/bad.json: /: expected a JSON object with \"objects\"", 0},
+      {"an object that is no object", R"({"objects": [{"name": "a"}, 5]})",
+       "scenes/bad.json: /objects/1: expected an object; not loaded", 0},
+      {"a child that is no object", R"({"objects": [{"name": "a", "children": [{"name": "b"}, "c"]}]})",
+       "scenes/bad.json: /objects/0/children/1: expected an object; not loaded", 0},
+      {"children not a list", R"({"objects": [{"name": "a", "children": 5}]})",
+       "scenes/bad.json: /objects/0/children: expected a list; not loaded", 0},
+      {"objects as deep as allowed", chainOf(engine::World::kMaxObjectDepth), "", 64},
+      {"objects nested one deeper", chainOf(engine::World::kMaxObjectDepth + 1),
+       "scenes/bad.json: /objects/0" + [] {
+         std::string p;
+         for (size_t i = 0; i < engine::World::kMaxObjectDepth; ++i) p += "/children/0";
+         return p;
+       }() + ": objects nested deeper than 64; not loaded",
+       0},
+      // 100,000 levels once overflowed the stack and took 2.5 GB.
+      {"objects nested 100,000 deep", chainOf(100000), "scenes/bad.json: not readable: lists and objects nested deeper than",
+       0},
       {"no objects", R"({"things": []})", "expected \"objects\"", 0},
       {"whole number too large", R"({"objects": [{"name": "a", "components": [{"type": "Speedy", "lives": 1e30}]}]})",
        "/objects/0/components/0/lives: expected a whole number from -2147483648 to 2147483647", 1},
@@ -76,10 +116,42 @@ TEST(SceneFiles, BadInputNamesTheFileAndThePathAndTheRestLoads) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     dir.write("scenes/bad.json", c.json);
+    dir.write("templates/T.json", R"({"object": {"name": "T", "components": [{"type": "Speedy"}]}})");
     TestWorld w({dir.path()});
-    w->loadScene("bad");
-    EXPECT_TRUE(w.logs().contains(c.expected)) << w.logs().all();
+    EXPECT_EQ(w->loadScene("bad"), c.objectsLoaded > 0);
+    if (c.expected.empty()) EXPECT_EQ(w.logs().count(engine::log::Level::Error), 0) << w.logs().all();
+    else EXPECT_EQ(w.logs().count(c.expected), 1) << w.logs().all();
     EXPECT_EQ(static_cast<int>(w->objectCount()), c.objectsLoaded);
+  }
+}
+
+TEST(SceneFiles, ATemplateThatCannotBeBuiltIsLoggedOnceAndLeftOut) {
+  struct Case {
+    const char* name;
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a number past any number", R"({"object": {"name": "B", "position": [1e400, 0, 0]}})",
+       "templates/B.json: not valid JSON: number overflow"},
+      {"no object", R"({"object": [1, 2]})", "templates/B.json: /object: expected an object; not placed"},
+      {"nested too deep", nullptr, ": objects nested deeper than 64; not placed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("templates/B.json",
+              c.json ? std::string(c.json) : "{\"object\": " + treeOf(engine::World::kMaxObjectDepth + 1) + "}");
+    dir.write("scenes/s.json", R"({"objects": [{"template": "B"}, {"name": "kept"}, {"template": "B", "name": "again"}]})");
+    TestWorld w({dir.path()});
+    EXPECT_TRUE(w->loadScene("s"));
+    EXPECT_EQ(w->instantiate("B"), nullptr);
+    EXPECT_FALSE(w->templateExists("B"));
+    EXPECT_EQ(w.logs().count(c.expected), 1) << w.logs().all();
+    EXPECT_EQ(w.logs().count("B.json"), 1) << "one line in all: " << w.logs().all();
+    EXPECT_EQ(w.logs().count("\"B\""), 0) << w.logs().all();
+    EXPECT_EQ(w->objectCount(), 1u);
+    EXPECT_TRUE(w->find("kept"));
   }
 }
 

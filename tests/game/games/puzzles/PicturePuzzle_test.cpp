@@ -54,6 +54,18 @@ TEST_F(PictureSetUpTest, TheGeneratorCutsAGridInPieceOrder) {
   EXPECT_EQ(box->find("item-2-1")->localPosition(), (engine::Vec3{160, 120, 0}));
 }
 
+TEST_F(PictureSetUpTest, AHugeGridIsHeldToItsBoundAndPlaysOn) {
+  // 2,147,483,647 columns once took 22 GB before the game was killed.
+  engine::log::Capture logs;
+  tw->load(generatorScene("puzzle-1.png", 2147483647, 2, {4, 4}));
+  step();
+  Object* box = tw->find("PUZZLE");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(logs.count("/objects/1/components/0/x_count: 2147483647 is more than 100; held to 100"), 1) << logs.all();
+  EXPECT_TRUE(box->getComponent<game::GamePuzzle_Generator>()->IsReady());
+  EXPECT_EQ(game::PicturePuzzle::sortedPieces(box).size(), 200u);
+}
+
 TEST_F(PictureSetUpTest, PiecesTogetherShowTheWholePictureUprightOrTurnedInTheAtlas) {
   // puzzle-1 lies upright in its atlas, puzzle-3 a quarter turn round.
   for (const char* picture : {"puzzle-1.png", "puzzle-3.png"}) {
