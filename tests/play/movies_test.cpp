@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -72,6 +73,31 @@ fs::path frame(const fs::path& dir, int n) {
   return dir / name;
 }
 
+constexpr int kEvery = 10;  // frames between the pictures of a run
+// The movie runs two seconds, 120 frames: 12 pictures, 11 when its first
+// frame falls just after a picture.
+constexpr size_t kMoviePictures = 11;
+
+// The frames whose pictures show the movie, in order. Opening a movie takes
+// frames of its own (a server answers when it does), so where it begins is
+// found, not fixed.
+std::vector<int> movieFrames(const fs::path& dir, int last) {
+  std::vector<int> out;
+  for (int n = kEvery; n <= last; n += kEvery)
+    if (fs::exists(frame(dir, n)) && showsTheMovie(frame(dir, n))) out.push_back(n);
+  return out;
+}
+
+// The movie showed once, unbroken, for its whole length, after `after`.
+::testing::AssertionResult playedOnceWhole(const std::vector<int>& shown, int after) {
+  if (shown.size() < kMoviePictures)
+    return ::testing::AssertionFailure() << "the movie showed in " << shown.size() << " pictures";
+  if (shown.front() <= after) return ::testing::AssertionFailure() << "the movie showed at frame " << shown.front();
+  if (shown.back() - shown.front() != kEvery * static_cast<int>(shown.size() - 1))
+    return ::testing::AssertionFailure() << "the movie went away and came back";
+  return ::testing::AssertionSuccess();
+}
+
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -101,15 +127,17 @@ TEST(Movies, TheVideoScreenShowsItsMovieFullScreenAndThenTheScreenBehindIt) {
   // The screen with the test movie: it fades in (about a second), then plays
   // the movie for two seconds while the screen waits behind it.
   const fs::path frames = tmp.path() / "frames", last = tmp.path() / "last.png";
-  const play::GameRun r = play::runGame(runArgs({PLAY_MOVIE_CONTENT_DIR}, tmp.path() / "data-2", 5) +
-                                        " --scene video --screenshot-every 10 " + quoted(frames.string()) +
-                                        " --screenshot " + quoted(last.string()));
+  const play::GameRun r =
+      play::runGame(runArgs({PLAY_MOVIE_CONTENT_DIR}, tmp.path() / "data-2", 5) + " --scene video --screenshot-every " +
+                    std::to_string(kEvery) + " " + quoted(frames.string()) + " --screenshot " + quoted(last.string()));
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("play video"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("video: cannot open"), std::string::npos) << r.output;
-  EXPECT_TRUE(showsNoMovie(frame(frames, 30))) << "before the movie: " << describe(frame(frames, 30));
-  EXPECT_TRUE(showsTheMovie(frame(frames, 120))) << describe(frame(frames, 120)) << "\n" << r.output;
+  const std::vector<int> shown = movieFrames(frames, 600);
+  ASSERT_TRUE(playedOnceWhole(shown, 30)) << r.output;
+  EXPECT_TRUE(showsNoMovie(frame(frames, shown.front() - kEvery))) << describe(frame(frames, shown.front() - kEvery));
   // After the movie the screen is back as it stood.
+  EXPECT_TRUE(showsNoMovie(frame(frames, shown.back() + kEvery))) << describe(frame(frames, shown.back() + kEvery));
   ASSERT_TRUE(showsNoMovie(last)) << describe(last);
   for (const Probe& p : kProbes) {
     const Rgb got = meanColour(last, p.x, p.y), want = meanColour(behind, p.x, p.y);
@@ -138,23 +166,25 @@ TEST(Movies, ALevelsMovieFromTheContentServerPlaysAfterNextAndThenTheNextLevelOp
   const fs::path frames = tmp.path() / "frames", shots = tmp.path() / "shots";
   const play::GameRun r = play::runGame(
       runArgs({PLAY_CONTENT_DIR}, tmp.path() / "data", 17) + " --content-server http://127.0.0.1:" +
-      std::to_string(port) + " --script " + quoted(PLAY_CONTENT_DIR "/level-movie.txt") + " --screenshot-every 10 " +
-      quoted(frames.string()) + " --screenshot-scenes " + quoted(shots.string()));
+      std::to_string(port) + " --script " + quoted(PLAY_CONTENT_DIR "/level-movie.txt") + " --screenshot-every " +
+      std::to_string(kEvery) + " " + quoted(frames.string()) + " --screenshot-scenes " + quoted(shots.string()));
   server.stop();
   serving.join();
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("input script played to its end"), std::string::npos) << r.output;
   EXPECT_EQ(movieAnswers.load(), 1) << r.output;
   EXPECT_EQ(r.output.find("video: cannot open"), std::string::npos) << r.output;
-  // "next" at 11.5 s; the level closes behind the darkness, then its movie plays for two seconds.
+  // "next" at 11.5 s (frame 690, the win menu); the level closes behind the
+  // darkness, then its movie plays.
   EXPECT_TRUE(showsNoMovie(frame(frames, 690))) << "the win menu: " << describe(frame(frames, 690));
-  EXPECT_TRUE(showsTheMovie(frame(frames, 850))) << describe(frame(frames, 850)) << "\n" << r.output;
+  const std::vector<int> shown = movieFrames(frames, 3000);
+  ASSERT_TRUE(playedOnceWhole(shown, 690)) << r.output;
   // The next level opens when the movie has ended: its picture, taken once it
-  // has faded in, shows the level.
+  // has faded in, shows the level, and no picture after the movie shows the movie.
   EXPECT_EQ(play::screensOf(shots), (std::vector<std::string>{"gdpr", "main", "scene-0A", "scene-1"})) << r.output;
   const fs::path next = shots / "04-scene-1.png";
   EXPECT_TRUE(showsNoMovie(next)) << describe(next);
-  EXPECT_TRUE(showsNoMovie(frame(frames, 1000))) << describe(frame(frames, 1000));
+  EXPECT_TRUE(showsNoMovie(frame(frames, shown.back() + kEvery))) << describe(frame(frames, shown.back() + kEvery));
 }
 
 }  // namespace
