@@ -267,7 +267,7 @@ TEST_F(TouchFixture, OverlayButtonsTakeTheirTapsBeforeTheLevelInFrontOfThem) {
   frames();
   const Vec2 nearButtonEdge = screenOf(300 - 40, 30);
   EXPECT_EQ(game::TouchObjectController::hitObject(tw.world(), nearButtonEdge), buttonObj);
-  EXPECT_EQ(game::TouchObjectController::hitObject(tw.world(), kInA), catcherObj) << "the nearest, outside the overlays";
+  EXPECT_EQ(game::TouchObjectController::hitObject(tw.world(), kInA), catcherObj) << "outside the overlays";
 
   for (const bool mouse : {false, true}) {
     SCOPED_TRACE(mouse ? "mouse" : "finger");
