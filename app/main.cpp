@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/AppEvents.h"
 #include "app/CanvasPointer.h"
 #include "app/AppOptions.h"
+#include "app/QuitSignals.h"
 #include "app/SceneShots.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -24,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Display.h"
+#include "engine/video/MoviePlayer.h"
 
 namespace {
 
@@ -54,6 +57,8 @@ int fail(const std::string& text, int code) {
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
+  // Before SDL starts, which keeps a handler that is already set.
+  app::installQuitSignals();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::parseOptions(args);
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)", 2);
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
     input.readDisplay(display.window());
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) input.openSensor();
   }
+  // A movie plays full screen over the game.
+  engine::MoviePlayer& movies = world.service<engine::MoviePlayer>();
+  movies.setSink(&display.movieScreen());
   input.setWorldToScreen([&world](engine::Vec3 p) { return engine::CameraView::mainOf(world).worldToScreen(p).xy(); });
   if (script) input.play(std::move(*script));
   app::connectCanvasPointer(world);
@@ -138,8 +146,10 @@ int main(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   app::AppEvents events(world, display, input);
   int ran = 0;
+  int stepped = 0;  // frames in which the game itself ran
   app::SceneShots sceneShots(opt.sceneShotDir, app::AppOptions::kSceneShotDelay);
   while (!world.quitRequested()) {
+    if (app::quitSignal()) break;
     if (frames >= 0 && ran >= frames) break;
     if (opt.seconds >= 0 && world.worldTime() + 1e-9 >= opt.seconds) break;
     if (windowed) {
@@ -163,16 +173,27 @@ int main(int argc, char** argv) {
       dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
-    world.step(dt);
+    if (movies.isPlaying()) {
+      // The game is held while a movie plays: only the movie moves on.
+      movies.update(dt);
+      if (windowed) display.drawFrame();
+    } else {
+      world.step(dt);
+      ++stepped;
+    }
     ++ran;
     if (opt.screenshotEvery > 0 && ran % opt.screenshotEvery == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame-%06d.png", ran);
       display.saveScreenshot((std::filesystem::path(opt.screenshotDir) / name).string());
     }
-    if (auto shot = sceneShots.afterFrame(world.lastSceneName(), ran)) display.saveScreenshot(*shot);
+    // A screen's picture is taken once it has run a while, not while a movie covers it.
+    if (!movies.isPlaying())
+      if (auto shot = sceneShots.afterFrame(world.lastSceneName(), stepped)) display.saveScreenshot(*shot);
   }
-  // Closing the window, the end of the run and the game's own quit all end here.
+  if (const int sig = app::quitSignal())
+    std::fprintf(stderr, "storygame: %s received, quitting\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+  // Closing the window, a quit signal, the end of the run and the game's own quit all end here.
   world.raiseAppQuit();
 
   int code = 0;

@@ -87,6 +87,7 @@ bool Display::open(const DisplayOptions& options) {
 }
 
 void Display::close() {
+  movie_.releaseTexture();
   if (renderer_) {
     render_devices::remove(renderer_);
     SDL_DestroyRenderer(renderer_);
@@ -117,6 +118,7 @@ void Display::resize(int w, int h) {
     if (target) SDL_FreeSurface(target);
     return;
   }
+  movie_.releaseTexture();
   render_devices::remove(renderer_);
   SDL_DestroyRenderer(renderer_);
   SDL_FreeSurface(target_);
@@ -128,6 +130,10 @@ void Display::resize(int w, int h) {
 }
 
 void Display::renderScene() {
+  if (movie_.showing()) {
+    movie_.draw(renderer_, width_, height_);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_Color cc = toSdlColor(clearColor);
   SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);

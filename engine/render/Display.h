@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/render/MovieScreen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -67,6 +68,10 @@ class Display : public engine::Service {
   // The drawing area of the world's open display; 1024 by 768 without one.
   static void screenSizeOf(const World& world, int& w, int& h);
 
+  // Where a playing movie's pictures go (the movie player's sink): while a
+  // movie plays, every frame drawn shows it, full screen on white, instead of the game.
+  MovieScreen& movieScreen() { return movie_; }
+
   // Colour the frame is cleared to before the cameras draw.
   Color clearColor{0, 0, 0, 1};
 
@@ -74,6 +79,7 @@ class Display : public engine::Service {
   SDL_Surface* capture();
   void renderScene();
   World& world_;
+  MovieScreen movie_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* target_ = nullptr;    // headless drawing surface

@@ -2,7 +2,7 @@
 // Plays one movie at a time, full screen and modal: the app holds the rest of
 // the game while isPlaying() (stepping only update()), and a world stepped
 // anyway moves the movie on through its render-phase hook. Pictures go to the
-// sink when there is one; headless, they are decoded and not shown. The
+// sink when there is one; without one they are decoded and not shown. The
 // movie's time follows the game clock.
 #include <functional>
 #include <future>

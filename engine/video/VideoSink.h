@@ -1,6 +1,7 @@
 #pragma once
-// Where decoded movie frames go to be shown. The window wires one to the
-// display; without one (headless) movies are decoded and not shown.
+// Where decoded movie frames go to be shown. The app wires the display's
+// (engine::MovieScreen) in, windowed or headless; without one movies are
+// decoded and not shown.
 #include <algorithm>
 #include <cstdint>
 

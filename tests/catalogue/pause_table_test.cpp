@@ -203,18 +203,25 @@ TEST_P(PauseTable, HoldsTheLevelAndPlaysOnAsWithoutThePause) {
   EXPECT_EQ(pausedEnding, ending()) << scene;
 }
 
-// The display's own pause button, tapped near its edge, holds the level the
-// same way, and the continue button lets it go on.
+// The display's own pause button, tapped near its edge through the touch path
+// as the first touch of play, opens the pause menu, whatever the level has
+// spread over the screen meanwhile (the picture puzzles' help hand lies in
+// front of the display until the first touch); the menu holds the level the
+// same way, and its continue button lets it go on.
 class PauseButton : public PauseTable {};
 
-TEST_P(PauseButton, TappedHoldsTheLevelTillContinue) {
+TEST_P(PauseButton, FirstTapOpensThePauseMenuThatHoldsTheLevelTillContinue) {
   const std::string scene = GetParam();
   engine::Handle<game::Game> g(play<game::Game>(scene));
   ASSERT_TRUE(g);
-  seconds(kPlayBefore);
+  seconds(1);  // a moment after the start, no touch yet
   ASSERT_TRUE(g && g->IsRunning()) << scene;
+  const engine::Handle<engine::Object> help(g->findWithNameDeep("HELP-PUZZLE"));
+  const bool helped = help.get() != nullptr;
   ASSERT_TRUE(tapShown("INTERFACE", "button-pause")) << scene << ": no pause button";
   ASSERT_TRUE(stepUntil([&] { return world().levelHeld(); }, 1)) << scene << ": the pause button held nothing";
+  auto* hud = dynamic_cast<game::Interface*>(g->interFace.get());
+  ASSERT_TRUE(hud && hud->isPauseOpen()) << scene << ": no pause menu after the first tap";
   const double pausedAt = levelTime();
   const Places before = places(world());
   const Books counted = books(g.get());
@@ -226,10 +233,14 @@ TEST_P(PauseButton, TappedHoldsTheLevelTillContinue) {
   ASSERT_TRUE(stepUntil([&] { return !world().levelHeld(); }, 5)) << scene << ": the pause menu did not close";
   seconds(1);
   EXPECT_GT(levelTime(), pausedAt + 0.9) << scene << ": the level did not go on";
+  if (!helped) return;
+  // The help hand waited through the pause; the first touch of the level itself takes it away.
+  EXPECT_TRUE(help) << scene << ": the help hand went with the pause button's tap";
+  tap({0, 0});
+  EXPECT_FALSE(help) << scene << ": the help hand stayed after the first touch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PauseButton,
-                         ::testing::Values("scene-1A", "scene-8", "demo-ball", "demo-stonefall", "demo-throw-auto"),
+INSTANTIATE_TEST_SUITE_P(Scenes, PauseButton, ::testing::ValuesIn(gameSceneNames()),
                          [](const auto& info) { return paramName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PauseTable, ::testing::ValuesIn(gameSceneNames()),

@@ -22,6 +22,20 @@ bool isSet(Vec2 p) { return !(p == TouchObject::NULL_VECTOR2); }
 
 bool isState(const char* state, const char* which) { return state && std::string_view(state) == which; }
 
+// The touch's cast (see "Overlays first" in the header).
+bool touchCast(engine::PhysicsWorld& physics, const engine::Ray& ray, float radius, engine::RaycastHit& hit) {
+  if (radius > 0) return physics.pointerCast(ray, radius, hit);
+  const std::vector<engine::RaycastHit> hits = physics.raycastAll(ray);  // nearest first
+  if (hits.empty()) return false;
+  for (const engine::RaycastHit& h : hits)
+    if (h.object && h.object->keepsWorldClock()) {
+      hit = h;
+      return true;
+    }
+  hit = hits.front();
+  return true;
+}
+
 Vec2 worldXY(const engine::CameraView& view, Vec2 screen) {
   const engine::Vec3 w = view.screenToWorld({screen.x, screen.y, 0});
   return {w.x, w.y};
@@ -43,7 +57,7 @@ engine::RaycastHit TouchObjectController::Hit(engine::World& world, Vec2 pointSc
   engine::RaycastHit hit;
   engine::Camera* cam = mainCamera(world);
   if (!cam) return hit;
-  if (!world.service<engine::PhysicsWorld>().pointerCast(cam->screenPointToRay(pointScreen), radius, hit))
+  if (!touchCast(world.service<engine::PhysicsWorld>(), cam->screenPointToRay(pointScreen), radius, hit))
     return engine::RaycastHit{};
   return hit;
 }
@@ -130,7 +144,7 @@ void TouchObjectController::clearLastTouchPos() {
 int64_t TouchObjectController::cast(engine::Camera& cam, engine::PhysicsWorld& physics, Vec2 point,
                                     Object*& hitObj) {
   engine::RaycastHit hit;
-  hitObj = physics.pointerCast(cam.screenPointToRay(point), 0, hit) ? hit.object : nullptr;
+  hitObj = touchCast(physics, cam.screenPointToRay(point), 0, hit) ? hit.object : nullptr;
   return hitObj ? static_cast<int64_t>(hitObj->id()) : 0;
 }
 

@@ -13,6 +13,13 @@
 // one lifted elsewhere in the first frame without any touch; a mouse release
 // taps the pressed object wherever the pointer is.
 //
+// Overlays first: the heads-up display and the menus lie over the level (they
+// are the subtrees that keep the world clock), so a ray that crosses one of
+// their colliders goes to the nearest such collider, wherever the level's
+// colliders lie along it; a ray that crosses none goes to the nearest collider.
+// A level's full-screen catcher (the picture puzzles' help hand) thus never
+// takes a tap meant for the pause button.
+//
 // Objects are named by their instance id (engine::Object::id(); 0 is no
 // object). Screen points are pixels, origin bottom-left, y up.
 #include <array>
@@ -69,8 +76,9 @@ class TouchObjectController : public engine::Component {
   // ---- Casts and state (static) --------------------------------------------
   // The enabled camera of an object tagged "MainCamera", or nullptr.
   static engine::Camera* mainCamera(const engine::World& world);
-  // Nearest hit of a ray from the main camera through the point (a sphere of
-  // `radius` swept along it when radius > 0); an empty hit without a camera.
+  // The hit of a ray from the main camera through the point, overlays first
+  // (a sphere of `radius` swept along it when radius > 0, which takes the
+  // nearest hit); an empty hit without a camera.
   static engine::RaycastHit Hit(engine::World& world, engine::Vec2 pointScreen, float radius = 0);
   static engine::Object* hitObject(engine::World& world, engine::Vec2 pointScreen, float radius = 0);
   // "TOUCH_FINGER", "TOUCH_MOUSE" or nullptr, read from the input anew.

@@ -1,6 +1,8 @@
 // Opening the display: a window where a video driver works, the in-memory
-// target otherwise, and reading frames back from either.
+// target otherwise, reading frames back from either, and a playing movie over
+// the frame.
 #include <cstdlib>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -121,6 +123,41 @@ TEST(Display, HeadlessCanDrawOnlyWhenAPictureIsTaken) {
   ASSERT_FALSE(d.headless());
   tw.step(2);
   EXPECT_EQ(d.frameCount(), 2);
+}
+
+TEST(Display, APlayingMovieCoversTheFrameOnWhiteFillingItKeepingItsShape) {
+  testing_support::TestWorld tw(std::vector<std::filesystem::path>{});
+  Display& d = tw->service<Display>();
+  DisplayOptions o;
+  o.headless = true;
+  o.width = 200;
+  o.height = 100;
+  o.drawOnlyWhenCaptured = true;
+  ASSERT_TRUE(d.open(o));
+  drawRedSquare(tw.world());
+  VideoSink& movie = d.movieScreen();
+  movie.beginMovie(2, 2);
+  EXPECT_TRUE(near(d.pixel(100, 50), kWhite)) << "white until the first picture";
+  // A square picture, green left and blue right, in rows padded past their pixels.
+  const uint8_t g[4] = {0, 255, 0, 255}, b[4] = {0, 0, 255, 255}, pad[4] = {255, 0, 0, 255};
+  std::vector<uint8_t> rgba;
+  for (int row = 0; row < 2; ++row)
+    for (const uint8_t* px : {g, b, pad}) rgba.insert(rgba.end(), px, px + 4);
+  movie.showFrame({.width = 2, .height = 2, .stride = 12, .rgba = rgba.data(), .time = 0});
+  rgba.assign(rgba.size(), 0);  // the picture is only valid during the call
+  // 200 by 200 on the 200 by 100 screen: the top and bottom are cut off, no white anywhere.
+  for (int y : {2, 50, 97}) {
+    EXPECT_TRUE(near(d.pixel(10, y), kGreen)) << y;
+    EXPECT_TRUE(near(d.pixel(190, y), kBlue)) << y;
+  }
+  // A new in-memory target of another shape shows the same picture, filled
+  // anew (its two columns blend towards the middle of the screen).
+  d.resize(100, 200);
+  EXPECT_TRUE(near(d.pixel(5, 100), kGreen, 0.1f));
+  EXPECT_TRUE(near(d.pixel(95, 100), kBlue, 0.1f));
+  EXPECT_TRUE(near(d.pixel(5, 3), kGreen, 0.1f)) << "no white band";
+  movie.endMovie();
+  EXPECT_TRUE(near(d.pixel(50, 100), kRed)) << "the game again";
 }
 
 TEST(Display, ScreenshotWithoutAnOpenDisplayFails) {

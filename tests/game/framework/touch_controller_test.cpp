@@ -250,5 +250,44 @@ TEST_F(TouchFixture, ControllerIsMadeAgainWhenItsObjectIsGone) {
   EXPECT_EQ(a->taps, 1);
 }
 
+// A level's full-screen catcher nearer the camera than an overlay's button
+// (the picture puzzles' help hand over the heads-up display): the button
+// takes its taps first, and a touch anywhere else still reaches the catcher.
+TEST_F(TouchFixture, OverlayButtonsTakeTheirTapsBeforeTheLevelInFrontOfThem) {
+  engine::Object* hud = tw->createObject("hud");
+  hud->setKeepsWorldClock(true);
+  engine::Object* buttonObj = tw->createObject("button", hud);
+  buttonObj->setLocalPosition({300, 0, -2});
+  buttonObj->addComponent<engine::BoxCollider>()->size = {88, 88, 10};
+  auto* button = buttonObj->addComponent<RecordingTouch>();
+  engine::Object* catcherObj = tw->createObject("catcher");
+  catcherObj->setLocalPosition({0, 0, -8});
+  catcherObj->addComponent<engine::BoxCollider>()->size = {4000, 4000, 1};
+  auto* catcher = catcherObj->addComponent<RecordingTouch>();
+  frames();
+  const Vec2 nearButtonEdge = screenOf(300 - 40, 30);
+  EXPECT_EQ(game::TouchObjectController::hitObject(tw.world(), nearButtonEdge), buttonObj);
+  EXPECT_EQ(game::TouchObjectController::hitObject(tw.world(), kInA), catcherObj) << "outside the overlays";
+
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    const int buttonTaps = button->taps, catcherTouches = catcher->touches;
+    if (mouse) input().mouseDown(nearButtonEdge);
+    else input().fingerDown(0, nearButtonEdge);
+    frames();
+    if (mouse) input().mouseUp(nearButtonEdge);
+    else input().fingerUp(0);
+    frames(2);
+    EXPECT_EQ(button->taps, buttonTaps + 1);
+    EXPECT_EQ(catcher->touches, catcherTouches) << "the button's tap reached the level";
+  }
+  input().fingerDown(0, kInA);
+  frames();
+  input().fingerUp(0);
+  frames(2);
+  EXPECT_EQ(catcher->taps, 1);
+  EXPECT_EQ(a->touches, 0) << "behind the catcher";
+}
+
 }  // namespace
 }  // namespace touch_test
