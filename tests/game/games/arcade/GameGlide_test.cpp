@@ -150,6 +150,46 @@ TEST_F(GlideTest, AfterPushesTheRiderStaysUprightAboveTheSnow) {
   }
 }
 
+// A child holds "up" for 0.4 s once a second: the rider gets over every rock
+// to the finish, and stays upright over the whole ride, the finish and the
+// slide behind the win menu included.
+TEST_F(GlideTest, PushedOnceASecondItGetsOverEveryRockAndStaysUprightToTheMenu) {
+  // Whatever the draw of the hills.
+  for (uint32_t seed : {1u, 2u, 3u, 11u}) {
+    SCOPED_TRACE(seed);
+    replayWorld(seed);
+    menus.clear();
+    GameGlide* g = play<GameGlide>("demo-glide");
+    ASSERT_TRUE(g);
+    const engine::Vec2 up = at(g->findWithNameDeep("button-up")) + engine::Vec2{-38, -40};
+    float worst = 0;
+    double worstAt = 0;
+    auto watch = [&] {
+      const float tilt = engine::Quat::angle(rider(g)->object().localRotation(), g->baseRunnerRotation);
+      if (tilt > worst) worst = tilt, worstAt = now();
+    };
+    const double start = now();
+    while (!g->HasEnded() && now() < start + 120) {
+      input().fingerDown(0, {up.x + 512, up.y + 384});
+      for (int f = 0; f < 0.4 / kDt; ++f) step(), watch();
+      input().fingerUp(0);
+      for (int f = 0; f < 0.6 / kDt; ++f) step(), watch();
+      if (seed == 1 && now() - start > 10 && now() - start < 30) {
+        const auto p = rider(g)->object().position(); const auto v = rider(g)->velocity();
+        std::string under;
+        for (const auto& t : g->hills.tiles) if (t && std::fabs(t->position().x - p.x) < 500) under += t->name() + "@" + std::to_string(int(t->position().x)) + " ";
+        std::cerr << "DIAG t " << now() - start << " d " << g->hills.distance() << " p " << p.x << "," << p.y << " v " << v.x << "," << v.y << " land " << g->runnerOnLand << " fails " << g->failCount << " " << under << "\n";
+      }
+    }
+    ASSERT_TRUE(g->HasEnded()) << "stuck at " << g->hills.distance() << " of " << g->maxDist;
+    std::cerr << "DIAG seed " << seed << " ended " << now() - start << " fails " << g->failCount << " worst " << worst << "\n";
+    const double ended = now();
+    for (int f = 0; f < 3 / kDt; ++f) step(), watch();
+    EXPECT_TRUE(menuOpened("MENU-WIN")) << "mistakes " << g->failCount;
+    EXPECT_LE(worst, GameGlide::kMaxTilt + 15) << "tilted at " << worstAt << " s, the ride ended at " << ended;
+  }
+}
+
 TEST_F(GlideTest, SamePlayTwiceGivesTheSameFrames) {
   std::vector<engine::Vec3> first;
   for (int run = 0; run < 2; ++run) {
