@@ -46,7 +46,11 @@ class GlideTest : public testing_support::ArcadeFixture {
     json scene = json::parse(in);
     json& game = scene["objects"][2];
     game["components"][0]["maxFailCount"] = maxFails;
-    for (json& c : game["children"])
+    for (json& c : game["children"]) {
+      // A rider of the first weight, whom the oracle's pushes do not lift over the rocks.
+      if (c["name"] == "RUNNER")
+        for (json& comp : c["components"])
+          if (comp["type"] == "Rigidbody") comp["mass"] = 1;
       if (c["name"] == "HILLS") {
         json rocky;
         for (json& t : c["children"])
@@ -54,6 +58,7 @@ class GlideTest : public testing_support::ArcadeFixture {
         rocky["name"] = "hill-0";
         c["children"] = json::array({rocky});
       }
+    }
     content.write("scenes/demo-glide.json", scene.dump());
     replayWorld(11);
   }
@@ -174,15 +179,8 @@ TEST_F(GlideTest, PushedOnceASecondItGetsOverEveryRockAndStaysUprightToTheMenu) 
       for (int f = 0; f < 0.4 / kDt; ++f) step(), watch();
       input().fingerUp(0);
       for (int f = 0; f < 0.6 / kDt; ++f) step(), watch();
-      if (seed == 1 && now() - start > 10 && now() - start < 30) {
-        const auto p = rider(g)->object().position(); const auto v = rider(g)->velocity();
-        std::string under;
-        for (const auto& t : g->hills.tiles) if (t && std::fabs(t->position().x - p.x) < 500) under += t->name() + "@" + std::to_string(int(t->position().x)) + " ";
-        std::cerr << "DIAG t " << now() - start << " d " << g->hills.distance() << " p " << p.x << "," << p.y << " v " << v.x << "," << v.y << " land " << g->runnerOnLand << " fails " << g->failCount << " " << under << "\n";
-      }
     }
     ASSERT_TRUE(g->HasEnded()) << "stuck at " << g->hills.distance() << " of " << g->maxDist;
-    std::cerr << "DIAG seed " << seed << " ended " << now() - start << " fails " << g->failCount << " worst " << worst << "\n";
     const double ended = now();
     for (int f = 0; f < 3 / kDt; ++f) step(), watch();
     EXPECT_TRUE(menuOpened("MENU-WIN")) << "mistakes " << g->failCount;
