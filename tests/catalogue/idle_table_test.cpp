@@ -152,7 +152,9 @@ constexpr double kTapEvery = 0.3;
 const uint32_t kTapSeeds[] = {1, 2, 3};
 // Where tapping the things on screen is the game itself: a child who taps
 // everywhere is playing it.
-const std::set<std::string> kTappingIsTheGame = {};
+const std::set<std::string> kTappingIsTheGame = {
+    "demo-quest",  // errands in a picture: each thing tapped is an errand done
+};
 
 using RandomHand = std::tuple<std::string, uint32_t>;  // scene, seed
 
