@@ -71,12 +71,18 @@ class RunnerLanesClear : public PlayFixture, public ::testing::WithParamInterfac
     return out;
   }
 
-  // The runner and every tagged thing of the road as drawn now.
+  // The runner and every thing of the road as drawn now: on a scrolling road
+  // those still coming (one taken flies off and fades), elsewhere every
+  // tagged thing.
   void sample(game::Game* g, Band& band) {
     for (engine::Object* r : runners(g)) addTo(band, drawn(r));
-    std::vector<std::string> tags{"ITEM", "OBSTACLE", "BONUS"};
-    if (auto* road = dynamic_cast<game::RunRoad*>(g)) tags = {road->itemsTag, road->obstaclesTag, road->bonusTag};
-    for (const std::string& tag : tags)
+    if (auto* road = dynamic_cast<game::RunRoad*>(g)) {
+      for (auto* list : {&road->items, &road->obstacles, &road->bonuses})
+        for (auto& h : *list)
+          if (engine::Object* o = h.get()) addTo(band, drawn(o));
+      return;
+    }
+    for (const char* tag : {"ITEM", "OBSTACLE", "BONUS"})
       for (engine::Object* o : world().findAllWithTag(tag)) addTo(band, drawn(o));
   }
 
