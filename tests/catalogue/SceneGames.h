@@ -2,6 +2,7 @@
 // Which games a catalogue scene plays, read from its scene file: the tables
 // that concern one kind of game pick their scenes by the game's class, so a
 // new scene of that game joins them by existing.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,6 +46,40 @@ inline std::string sceneGameOf(const std::string& scene, const std::vector<std::
   for (const std::string& c : classes)
     if (types.count(c)) return c;
   return {};
+}
+
+// The names of every object in the scene's tree that start with `prefix`, each once, in file order.
+inline std::vector<std::string> sceneObjectsNamed(const std::string& scene, const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const char* root : {PROJECT_SOURCE_DIR "/content/scenes/", PROJECT_BINARY_DIR "/content/scenes/"}) {
+    std::ifstream in(std::filesystem::path(root) / (scene + ".json"));
+    if (!in) continue;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) continue;
+    std::vector<const nlohmann::json*> open{&doc};
+    while (!open.empty()) {
+      const nlohmann::json* o = open.front();
+      open.erase(open.begin());
+      if (!o->is_object()) continue;
+      if (auto n = o->find("name"); n != o->end() && n->is_string()) {
+        const std::string name = *n;
+        if (name.rfind(prefix, 0) == 0 && std::find(names.begin(), names.end(), name) == names.end())
+          names.push_back(name);
+      }
+      for (const char* key : {"objects", "children"})
+        if (auto k = o->find(key); k != o->end() && k->is_array())
+          for (const auto& child : *k) open.push_back(&child);
+    }
+    break;
+  }
+  return names;
+}
+
+// The runners: a road or a track that comes toward the child's runner, steered by buttons or a drag.
+inline const std::vector<std::string>& runnerClasses() {
+  static const std::vector<std::string> classes{"GameRun",    "GameRunHarvest", "GameRunTime", "GameRunCompetition",
+                                                "GameRunNJump", "GameRunTeam",  "GameRace"};
+  return classes;
 }
 
 // The catalogue scenes that play one of `classes`, in catalogue order.

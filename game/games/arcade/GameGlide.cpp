@@ -68,17 +68,22 @@ void GameGlide::onRunnerCollisionEnter(const engine::Contact& contact) {
 
 void GameGlide::onRunnerCollisionExit(const engine::Contact& contact) { leaveContact(contact); }
 
-void GameGlide::Update_This() {
+void GameGlide::Update_This_Always() {
   if (inert_) return;
   engine::Rigidbody* body = runner.get();
   if (!body) return;
-  // The hills follow the rider, also after the end.
-  hills.follow(body->object(), runnerStartPos);
-  if (!IsRunning()) return;
-  // A rider left to turn freely lands on its nose after a push, spins over and
-  // rides on its head under the snow for the rest of the ride: it is kept near
+  // The rider slides on behind the end menu, whose pause holds only the
+  // game's own frame hook: the hills follow it and it is kept upright in
+  // every frame. A rider left to turn freely lands on its nose after a push,
+  // spins over and rides on its head under the snow; it is kept near
   // upright, as the sledge is.
+  hills.follow(body->object(), runnerStartPos);
   keepUpright();
+}
+
+void GameGlide::Update_This() {
+  if (inert_ || !runner.get()) return;
+  if (!IsRunning()) return;
   const float d = hills.distance();
   progress->SetCount(d);
   if (d >= static_cast<float>(maxDist)) {

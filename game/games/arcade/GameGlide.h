@@ -18,6 +18,7 @@ class GameGlide : public HillRideGame {
   void StartGame() override;
   int currStars() override;
   void Update_This() override;
+  void Update_This_Always() override;
   void onKeyboardLeft() override { runnerDown(false); }
   void onKeyboardRight() override { runnerDown(true); }
 

@@ -46,7 +46,11 @@ class GlideTest : public testing_support::ArcadeFixture {
     json scene = json::parse(in);
     json& game = scene["objects"][2];
     game["components"][0]["maxFailCount"] = maxFails;
-    for (json& c : game["children"])
+    for (json& c : game["children"]) {
+      // A rider of the first weight, whom the oracle's pushes do not lift over the rocks.
+      if (c["name"] == "RUNNER")
+        for (json& comp : c["components"])
+          if (comp["type"] == "Rigidbody") comp["mass"] = 1;
       if (c["name"] == "HILLS") {
         json rocky;
         for (json& t : c["children"])
@@ -54,6 +58,7 @@ class GlideTest : public testing_support::ArcadeFixture {
         rocky["name"] = "hill-0";
         c["children"] = json::array({rocky});
       }
+    }
     content.write("scenes/demo-glide.json", scene.dump());
     replayWorld(11);
   }
@@ -147,6 +152,39 @@ TEST_F(GlideTest, AfterPushesTheRiderStaysUprightAboveTheSnow) {
     step();
     upright("pushed on");
     if (HasFailure()) return;
+  }
+}
+
+// A child holds "up" for 0.4 s once a second: the rider gets over every rock
+// to the finish, and stays upright over the whole ride, the finish and the
+// slide behind the win menu included.
+TEST_F(GlideTest, PushedOnceASecondItGetsOverEveryRockAndStaysUprightToTheMenu) {
+  // Whatever the draw of the hills.
+  for (uint32_t seed : {1u, 2u, 3u, 11u}) {
+    SCOPED_TRACE(seed);
+    replayWorld(seed);
+    menus.clear();
+    GameGlide* g = play<GameGlide>("demo-glide");
+    ASSERT_TRUE(g);
+    const engine::Vec2 up = at(g->findWithNameDeep("button-up")) + engine::Vec2{-38, -40};
+    float worst = 0;
+    double worstAt = 0;
+    auto watch = [&] {
+      const float tilt = engine::Quat::angle(rider(g)->object().localRotation(), g->baseRunnerRotation);
+      if (tilt > worst) worst = tilt, worstAt = now();
+    };
+    const double start = now();
+    while (!g->HasEnded() && now() < start + 120) {
+      input().fingerDown(0, {up.x + 512, up.y + 384});
+      for (int f = 0; f < 0.4 / kDt; ++f) step(), watch();
+      input().fingerUp(0);
+      for (int f = 0; f < 0.6 / kDt; ++f) step(), watch();
+    }
+    ASSERT_TRUE(g->HasEnded()) << "stuck at " << g->hills.distance() << " of " << g->maxDist;
+    const double ended = now();
+    for (int f = 0; f < 3 / kDt; ++f) step(), watch();
+    EXPECT_TRUE(menuOpened("MENU-WIN")) << "mistakes " << g->failCount;
+    EXPECT_LE(worst, GameGlide::kMaxTilt + 15) << "tilted at " << worstAt << " s, the ride ended at " << ended;
   }
 }
 

@@ -45,7 +45,8 @@ TEST_F(HockeyThrowTest, TenAimedShotsWinWithThreeStars) {
   ASSERT_TRUE(g);
   for (int shot = 0; shot < 10; ++shot) {
     SCOPED_TRACE(shot);
-    ASSERT_TRUE(shootFrom(g, 40.0f * static_cast<float>(shot % 3 - 1)));
+    // Through the gaps beside the snowman in the middle, on either side.
+    ASSERT_TRUE(shootFrom(g, (shot % 2 == 0 ? 1.0f : -1.0f) * (150.0f + 15.0f * static_cast<float>(shot % 3))));
     EXPECT_EQ(g->count, shot + 1);
   }
   EXPECT_EQ(g->failCount, 0);

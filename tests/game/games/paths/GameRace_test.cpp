@@ -1,13 +1,17 @@
-// The race: the demo's penguin steered off the items' path wins at the race
-// time; on the path with one life the first obstacle fails the level after
+// The race: the demo's penguin steered round each obstacle wins at the race
+// time with every life; on the path with one life the first obstacle fails the level after
 // the crash sound (at once without one); no racer leaves the race inert.
 #include "game/games/paths/GameRace.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/games/paths/GameRace_Item.h"
 #include "tests/game/games/paths/RunJumpFixture.h"
 
 namespace {
@@ -39,33 +43,70 @@ class RaceTest : public testing_support::RunJumpFixture {
      {"type": "SphereCollider", "radius": 50}]}]}
 ]})");
   }
+  // Where an obstacle on its way will cross the racer's height: items run
+  // straight from their start toward ten times its x at the screen's bottom.
+  static float crossingX(GameRace* g, engine::Object* item, float racerY) {
+    const float y0 = g->obstacleStartPos.y, bottom = -384;
+    const engine::Vec3 p = item->position();
+    const float f = (y0 - p.y) / (y0 - bottom), fr = (y0 - racerY) / (y0 - bottom);
+    const float x0 = g->obstacleStartPos.x + (p.x - g->obstacleStartPos.x) / (1 + 9 * f);
+    return x0 + (x0 - g->obstacleStartPos.x) * 9 * fr;
+  }
+  // The oracle: the x within the penguin's reach farthest from where the next
+  // two obstacles will cross its height, staying put when that is safe.
+  static float dodgeX(GameRace* g, engine::Object* racer) {
+    std::vector<std::pair<float, float>> next;  // height, crossing x
+    for (auto& h : g->obstacles)
+      if (engine::Object* o = h.get())
+        if (o->tag() != "BONUS" && o->position().y > racer->position().y)
+          if (auto* item = o->getComponent<game::GameRace_Item>(); item && !item->checked())
+            next.emplace_back(o->position().y, crossingX(g, o, racer->position().y));
+    std::sort(next.begin(), next.end());
+    if (next.size() > 2) next.resize(2);
+    const float here = racer->position().x;
+    auto clearance = [&](float x) {
+      float c = 1e9f;
+      for (const auto& [y, cx] : next) c = std::min(c, std::fabs(x - cx));
+      return c;
+    };
+    if (clearance(here) > 160) return here;
+    float best = here, bestC = -1;
+    for (float x = -280; x <= 280; x += 20)
+      if (const float c = clearance(x) - 0.05f * std::fabs(x - here); c > bestC) best = x, bestC = c;
+    return best;
+  }
   double crashLength() {
     auto clip = world().service<engine::Audio>().clip("sounds/race-crash");
     return clip ? clip->length() : -1;
   }
 };
 
-TEST_F(RaceTest, PenguinOffTheItemsPathWinsAtTheRaceTimeWithEveryLife) {
+TEST_F(RaceTest, PenguinSteeredRoundEachObstacleWinsAtTheRaceTimeWithEveryLife) {
   GameRace* g = play<GameRace>("demo-race");
   ASSERT_TRUE(g && g->Playable());
   engine::Object* racer = g->findWithNameDeep("racer");
-  // The finger takes the penguin near its edge and leads it to the roadside.
-  const engine::Vec2 grip = nearEdge(racer);
-  press(grip);
-  for (int i = 1; i <= 8; ++i) moveTo({grip.x + 55.0f * i, grip.y});
-  release();
-  ASSERT_GT(racer->position().x, 400);
+  // The finger takes the penguin near its edge and keeps it, leading it along
+  // the road away from where the next obstacles will cross its height.
+  engine::Vec2 finger = nearEdge(racer);
+  const float grip = finger.x - racer->position().x;
+  press(finger);
   const double start = g->startTime;
   int passed = 0;
-  ASSERT_TRUE(stepUntil(
-      [&] {
-        passed = std::max(passed, static_cast<int>(g->obstacles.size()));
-        return g->HasEnded();
-      },
-      20));
-  EXPECT_NEAR(now() - start, g->raceTime, 2 * kDt);
+  float least = 1e9f, most = -1e9f;
+  while (!g->HasEnded() && now() < start + g->raceTime + 2) {
+    passed = std::max(passed, static_cast<int>(g->obstacles.size()));
+    const float to = dodgeX(g, racer);
+    const float x = racer->position().x, stepX = std::max(-40.0f, std::min(40.0f, to - x));
+    finger.x = x + stepX + grip;
+    moveTo(finger);
+    least = std::min(least, racer->position().x), most = std::max(most, racer->position().x);
+  }
+  release();
+  ASSERT_TRUE(g->HasEnded());
+  EXPECT_NEAR(now() - start, g->raceTime, 4 * kDt);
   EXPECT_EQ(g->lifeCount, g->lifeCountMax);
   EXPECT_GT(passed, 1) << "obstacles came";
+  EXPECT_GT(most - least, 200) << "the penguin had to be steered";
   seconds(1.2);
   ASSERT_TRUE(menuOpened("MENU-WIN"));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);

@@ -27,19 +27,33 @@ class CompetitionTest : public RunFixture {
     else if (dy < -15 && vy > -80) holdKey(engine::Key::Down, kDt);
     else step();
   }
-  // Away from the next stone near the walker: the far side of it; a stone on
-  // the middle way is passed on the side away from `keepOff` (the rival, whom
-  // a bump too early sends back only to come again).
-  float clearOf(GameRunCompetition* g, float keepOff) {
-    engine::Object* stone = nextAhead(g, g->obstacles);
+  // Whether a stone lies on height y within `ahead` of the walker.
+  bool stoneOn(GameRunCompetition* g, float y, float ahead) {
+    for (auto& h : g->obstacles)
+      if (engine::Object* o = h.get()) {
+        const float dx = o->position().x - walkerX(g);
+        if (dx > -g->itemRadius && dx < ahead && std::fabs(o->position().y - y) < 1.2f * g->itemRadius) return true;
+      }
+    return false;
+  }
+  // The height to be at for the stones of the next stretch: the walker's own
+  // while no stone lies on it, else the nearest way without one; on a tie the
+  // way away from `keepOff` (the rival, whom a bump too early sends back only
+  // to come again).
+  float clearOf(GameRunCompetition* g, float keepOff, float ahead = 900) {
     const float wy = g->walkerObject()->position().y;
-    if (!stone || stone->position().x - walkerX(g) > 300) return wy;
-    const float sy = stone->position().y;
-    if (std::fabs(sy - wy) > 2 * g->itemRadius) return wy;
-    const float near = g->ways.front().y, far = g->ways.back().y;
-    if (sy > g->ways[1].y + g->itemRadius) return near;
-    if (sy < g->ways[1].y - g->itemRadius) return far;
-    return std::fabs(near - keepOff) > std::fabs(far - keepOff) ? near : far;
+    if (!stoneOn(g, wy, ahead)) return wy;
+    float best = wy, bestCost = 1e9f;
+    for (const engine::Vec3& way : g->ways) {
+      if (stoneOn(g, way.y, ahead)) continue;
+      const float cost = std::fabs(way.y - wy) - 0.01f * std::fabs(way.y - keepOff);
+      if (cost < bestCost) best = way.y, bestCost = cost;
+    }
+    return best;
+  }
+  // Toward the rival, round the stones just ahead.
+  float towardRival(GameRunCompetition* g, float rivalY) {
+    return stoneOn(g, rivalY, 400) ? clearOf(g, rivalY, 400) : rivalY;
   }
 };
 
@@ -55,7 +69,7 @@ TEST_F(CompetitionTest, PassingTheRivalInTheLastSecondsWinsThreeStars) {
     if (now() - start < g->runTime - 4)
       glideTo(g, clearOf(g, rival->object().position().y));
     else
-      glideTo(g, rival->object().position().y);
+      glideTo(g, towardRival(g, rival->object().position().y));
   }
   ASSERT_TRUE(g->HasEnded());
   EXPECT_NEAR(now() - start, 10, 2 * kDt);

@@ -2,10 +2,13 @@
 // stars when the time is up; mosquitoes left alone bite the life away; a
 // pause books no bites for its span and brings no burst of mosquitoes.
 #include <cmath>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "game/games/tap_throw/GameDefence.h"
 #include "tests/support/PlayFixture.h"
+
+using testing_support::at;
 
 namespace {
 
@@ -42,6 +45,33 @@ TEST_F(DefenceTest, TappingEveryMosquitoAwayWinsWithThreeStars) {
   ASSERT_TRUE(menuOpened("MENU-WIN"));
   EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
   EXPECT_TRUE(g->aliens.empty()) << "the win sends every mosquito away";
+}
+
+// A child who taps two spots by the children over and over, one every 0.1 s,
+// keeps off the mosquitoes that come by those spots only: the others bite.
+TEST_F(DefenceTest, TwoSpotsTappedOverAndOverWinNoThreeStars) {
+  // Off each child toward its side of the screen and up, the second child's mirrored.
+  const engine::Vec2 offsets[] = {{0, 0}, {0, 60}, {0, 120}, {-30, 60}, {-60, 30}, {-60, 60}, {-90, 90}};
+  for (const engine::Vec2& off : offsets) {
+    SCOPED_TRACE(std::to_string(off.x) + ", " + std::to_string(off.y));
+    newWorld(1);
+    menus.clear();
+    GameDefence* g = play<GameDefence>("demo-defence");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->persons.size(), 2u);
+    const engine::Vec2 spots[2] = {at(&g->persons[0]->object()) + off,
+                                   at(&g->persons[1]->object()) + engine::Vec2{-off.x, off.y}};
+    int n = 0;
+    const double start = now();
+    while (!g->HasEnded() && now() < start + g->gameTime + 5) {
+      const double next = now() + 0.1;
+      tap(spots[n++ % 2]);
+      while (now() < next) step();
+    }
+    seconds(1.2);
+    EXPECT_LT(g->life, g->maxPersonsLife) << "bitten nowhere";
+    if (const auto* win = lastMenu("MENU-WIN")) EXPECT_LT(win->stars, 3);
+  }
 }
 
 TEST_F(DefenceTest, MosquitoesLeftAloneBiteTheLifeAway) {
