@@ -29,10 +29,13 @@ void BM_RunningValueAnimations(benchmark::State& state) {
       case 3: anims.moveTo(o, {0, float(i), 0}, {.time = args.time, .ease = args.ease, .loop = args.loop, .local = true}); break;
     }
   }
+  // One frame sets the clocks' step to a 60th of a second; each update then
+  // moves every animation on by it, and only the update is measured.
+  world.step(1.0 / 60);
   double total = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
-    anims.update(1.0 / 60);
+    anims.update();
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.counters["running"] = static_cast<double>(anims.count());

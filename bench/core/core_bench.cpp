@@ -32,7 +32,9 @@ struct Drifter : engine::Component {
 void BM_Frame10000Objects(benchmark::State& state) {
   engine::World world{engine::Content{}};
   for (int i = 0; i < 10000; ++i) {
-    auto* o = world.createObject("o" + std::to_string(i));
+    std::string name = "o";
+    name += std::to_string(i);
+    auto* o = world.createObject(name);
     o->addComponent<Drifter>()->speed = static_cast<float>(i % 7);
   }
   world.step(1.0 / 60);

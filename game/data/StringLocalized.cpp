@@ -22,6 +22,13 @@ StringLocalized StringLocalized::Summ(const StringLocalized& strLoc1, const Stri
   return s;
 }
 
-std::string StringLocalized::ToString() const { return "[" + en.value_or("") + ", " + ru.value_or("") + "]"; }
+std::string StringLocalized::ToString() const {
+  std::string out = "[";
+  out += en.value_or("");
+  out += ", ";
+  out += ru.value_or("");
+  out += ']';
+  return out;
+}
 
 }  // namespace game

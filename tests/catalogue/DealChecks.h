@@ -30,7 +30,7 @@ struct DealCheck {
   std::function<bool(game::Game&)> dealt;
   // Why the dealt state cannot be solved; empty when it can.
   std::function<std::string(game::Game&)> fault;
-  // Plays the dealt game to its win by the family's oracle; absent: not played.
+  // Plays the dealt game to its win by the family's oracle (every game has one).
   std::function<void(DealFixture&, game::Game&)> win;
 };
 

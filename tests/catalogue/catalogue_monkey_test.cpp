@@ -127,14 +127,7 @@ TEST_P(CatalogueMonkey, RandomHandsBreakNothing) {
   }
 }
 
-std::vector<std::string> monkeyScenes() {
-  std::vector<std::string> out;
-  for (const std::string& s : gameSceneNames())
-    if (s != "video") out.push_back(s);  // its movie is not in the content yet
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenes, CatalogueMonkey, ::testing::ValuesIn(monkeyScenes()),
+INSTANTIATE_TEST_SUITE_P(Scenes, CatalogueMonkey, ::testing::ValuesIn(gameSceneNames()),
                          [](const auto& info) { return paramName(info.param); });
 
 }  // namespace

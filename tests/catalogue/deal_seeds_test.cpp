@@ -60,7 +60,7 @@ TEST_P(DealSeeds, EverySeedDealsASolvableGame) {
 }
 
 TEST_P(DealSeeds, ThreeSeedsArePlayedToTheWin) {
-  if (!check().win) GTEST_SKIP() << "no oracle plays this game";
+  ASSERT_TRUE(check().win) << "no oracle plays " << GetParam();
   for (uint32_t seed = 1; seed <= kPlayedSeeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     game::Game* g = deal(seed, true);

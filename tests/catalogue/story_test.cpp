@@ -5,7 +5,6 @@
 // the won level; after the last level, the end screen.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "engine/physics/Colliders.h"
@@ -22,10 +21,6 @@
 
 namespace testing_support {
 namespace {
-
-// Levels another change is mending: when one of them cannot be won, the run
-// reports where it stopped and is skipped rather than failed.
-const std::set<std::string> kBeingMended = {"scene-7"};
 
 class Story : public PlayFixture {
  protected:
@@ -108,12 +103,10 @@ TEST_F(Story, TheWholeStoryInOneRun) {
     startLevel(g);
     if (HasFatalFailure()) return;
     auto oracle = oracles.find(id);
-    if (oracle == oracles.end()) GTEST_SKIP() << "the story stopped at " << id << " (level " << i + 1 << "): no oracle";
+    ASSERT_NE(oracle, oracles.end()) << "the story stopped at " << id << " (level " << i + 1 << "): no oracle";
     engine::Handle<game::Game> h(g);
     oracle->second(*this, g);
     const bool won = stepUntil([&] { return menuOpened("MENU-WIN"); }, 30);
-    if (!won && kBeingMended.count(id))
-      GTEST_SKIP() << "the story stopped at " << id << " (level " << i + 1 << "), whose board is being mended";
     ASSERT_TRUE(won) << "the story stopped at " << id << " (level " << i + 1 << "): not won"
                      << (menuOpened("MENU-FAIL") ? ", the level failed" : "");
     const int stars = lastMenu("MENU-WIN")->stars;

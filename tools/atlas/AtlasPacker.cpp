@@ -122,8 +122,23 @@ std::string number(double v) {
   return text;
 }
 
-std::string pair(double a, double b) { return "{" + number(a) + "," + number(b) + "}"; }
-std::string rect(double x, double y, double w, double h) { return "{" + pair(x, y) + "," + pair(w, h) + "}"; }
+// Built by appending: GCC 12 misreads "literal" + std::string in optimised builds.
+std::string pair(double a, double b) {
+  std::string out = "{";
+  out += number(a);
+  out += ',';
+  out += number(b);
+  out += '}';
+  return out;
+}
+std::string rect(double x, double y, double w, double h) {
+  std::string out = "{";
+  out += pair(x, y);
+  out += ',';
+  out += pair(w, h);
+  out += '}';
+  return out;
+}
 
 std::string escaped(const std::string& text) {
   std::string out;

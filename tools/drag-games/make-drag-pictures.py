@@ -194,8 +194,9 @@ def collect_pictures():
         f'<path d="M20 60 L440 60 L400 230 L60 230 Z" fill="#e0a060" stroke="{LINE}" stroke-width="6" stroke-linejoin="round"/>'
         f'<path d="M40 110 H420 M50 160 H410" stroke="#b0703a" stroke-width="6"/>'
         f'<rect x="10" y="40" width="440" height="30" rx="14" fill="#c98a4a" stroke="{LINE}" stroke-width="6"/>'))
+    # their own names: the festive table draws an apple of its own size
     for kind, colour in COLLECT:
-        write(OUT, f"{kind}.svg", centred(kind, 90, colour))
+        write(OUT, f"collect-{kind}.svg", centred(kind, 90, colour))
 
 
 # ---- The poem sheet (level 4) -----------------------------------------------------------

@@ -145,7 +145,12 @@ void GameAssemble::onReleaseItem(int64_t /*id*/) {
   Object* place = targetObject(currDragIndex);
   if (!place) return;
   const engine::Vec2 d = dragCopy.offsetTo(*place);
-  engine::log::debug("(" + std::to_string(d.x) + ", " + std::to_string(d.y) + ")");
+  std::string offset = "(";
+  offset += std::to_string(d.x);
+  offset += ", ";
+  offset += std::to_string(d.y);
+  offset += ')';
+  engine::log::debug(offset);
   // A drop after the ending (or the fail's decision) is judged neither way.
   if (!IsRunning() || endingScheduled_) return;
   if (std::hypot(d.x, d.y) <= precision)

@@ -3,10 +3,13 @@
 // the length of a test. Routes are added before start().
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
+
+#include "tests/support/WaitUntil.h"
 
 namespace testing_support {
 
@@ -19,21 +22,22 @@ class LoopbackServer {
 
   httplib::Server& routes() { return server_; }
 
-  // Binds and starts serving; false when no port could be bound.
+  // Binds and starts serving, and returns once the server runs (so that stop()
+  // reaches it); false when no port could be bound or it never ran.
   bool start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     server_.set_keep_alive_timeout(1);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    return true;
+    return waitUntil([this] { return server_.is_running(); });
   }
   void stop() {
-    stopping_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    woken_.notify_all();
     if (thread_.joinable()) {
-      // stop() does nothing until the accept loop runs; wait for it briefly.
-      auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (!server_.is_running() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       server_.stop();
       thread_.join();
     }
@@ -42,17 +46,29 @@ class LoopbackServer {
   int port() const { return port_; }
   std::string url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-  // For handlers that stall: sleeps up to `seconds`, waking early when the server stops.
+  // For handlers that stall: sleeps up to `seconds`, waking early when the
+  // server stops or the test releases the stalled answers.
   void stall(double seconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!stopping_ && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::unique_lock<std::mutex> lock(mutex_);
+    woken_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping_ || released_; });
+  }
+  // Ends every stall, those under way and those to come: a handler that stalls
+  // "longer than the test looks" answers when the test has looked.
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    woken_.notify_all();
   }
 
  private:
   httplib::Server server_;
   std::thread thread_;
-  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::condition_variable woken_;
+  bool stopping_ = false;
+  bool released_ = false;
   int port_ = -1;
 };
 

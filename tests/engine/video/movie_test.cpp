@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/video/MoviePlayer.h"
+#include "tests/engine/net/LoopbackServer.h"
 #include "tests/support/TestWorld.h"
 
 using engine::MoviePlayer;
@@ -75,19 +74,17 @@ TEST(MoviePlayer, PlaysFromAWebAddress) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   const std::string body = bytes.str();
-  httplib::Server server;
-  server.Get("/video/1.mp4", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "video/mp4"); });
-  int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testing_support::LoopbackServer server;
+  server.routes().Get("/video/1.mp4",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "video/mp4"); });
+  ASSERT_TRUE(server.start());
 
   TestWorld tw;
   auto& player = tw->service<MoviePlayer>();
   int ends = 0;
-  player.play("http://127.0.0.1:" + std::to_string(port) + "/video/1.mp4", [&] { ++ends; });
+  player.play(server.url("/video/1.mp4"), [&] { ++ends; });
   for (int i = 0; i < 2000 && player.isPlaying(); ++i) tw.step();
   server.stop();
-  serving.join();
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(player.framesDecoded(), 10);
   EXPECT_EQ(tw.logs().count(engine::log::Level::Error), 0);

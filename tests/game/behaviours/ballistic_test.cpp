@@ -41,10 +41,11 @@ TEST(BallisticPath, MaxDistance) {
   };
   for (const auto& c : cases) {
     const float got = ObjectBallistic::calcMaxDist(c.v, c.yTo, 9.8f);
-    if (std::isnan(c.want))
+    if (std::isnan(c.want)) {
       EXPECT_TRUE(std::isnan(got)) << c.yTo;
-    else
+    } else {
       EXPECT_NEAR(got, c.want, 1e-4) << c.yTo;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/data/RecordLocalization.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 using game::Language;
 using game::RecordLocalization;
@@ -97,7 +98,7 @@ class LocalizationTest : public data_test::DataFolderTest {
                               res.set_content("<?xml version=\"1.0\"?><RecordAccount />", "text/xml");
                               break;
                             case Answer::NotFound: res.status = 404; break;
-                            case Answer::Stall: server.stall(3.0); break;
+                            case Answer::Stall: server.stall(60); break;  // answers when the server stops
                           }
                         });
     ASSERT_TRUE(server.start());
@@ -123,10 +124,7 @@ class LocalizationTest : public data_test::DataFolderTest {
   // Starts the table and steps frames until it is ready.
   void initAndSettle() {
     RecordLocalization::Init();
-    for (int i = 0; i < 1000 && !RecordLocalization::IsReady(); ++i) {
-      world->step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testing_support::waitUntil([] { return RecordLocalization::IsReady(); }, [this] { world->step(1); });
   }
 
   std::optional<std::string> cacheFile() const {
@@ -339,10 +337,10 @@ TEST_F(LocalizationTest, FailedDownloadFallsBackInOrder) {
     engine::net::NetSettings::global().setContentServer(c.server ? server.url() : "");
     logs.clear();
 
-    auto start = std::chrono::steady_clock::now();
     initAndSettle();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.5);
     ASSERT_TRUE(RecordLocalization::IsReady()) << "ready also after a failed download";
+    // A stalled server does not hold the table: its request ends at the time limit.
+    EXPECT_EQ(logs.contains("imeout"), c.answer == Answer::Stall) << logs.all();
     // With no server set nothing is downloaded, so nothing failed to download.
     EXPECT_EQ(logs.contains("unable to load localization from url=" + engine::net::NetSettings::global().contentServer() +
                             "/data-apps/reri.Pompolini.bonbarra.localizations.xml"),

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "engine/net/NetSettings.h"
 #include "game/data/RecordAccount.h"
 #include "game/data/XMLStoreClass.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace game;
 
@@ -54,10 +53,7 @@ class StoreDownloadTest : public data_test::DataFolderTest {
           out.record = std::move(r);
         },
         scrambled);
-    for (int i = 0; i < 600 && out.calls == 0; ++i) {
-      world.step(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(testing_support::waitUntil([&out] { return out.calls > 0; }, [this] { world.step(1); }));
     world.step(5);  // no second call
     return out;
   }
@@ -109,10 +105,10 @@ TEST_F(StoreDownloadTest, HostIsTheMainCameraAndItsLossEndsTheDownloadWithNothin
   world.step(2);
   EXPECT_EQ(calls, 1) << "the caller hears at once that nothing came";
   EXPECT_FALSE(got.has_value());
-  for (int i = 0; i < 100; ++i) {
-    world.step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  // Until the client holds nothing more that could answer.
+  auto& http = world->service<engine::net::HttpClient>();
+  EXPECT_TRUE(testing_support::waitUntil([&http] { return http.pending() == 0; }, [this] { world.step(1); }));
+  world.step(5);
   EXPECT_EQ(calls, 1) << "the answer that comes later is not delivered as well";
   EXPECT_TRUE(logs.contains("went away before the answer")) << logs.all();
 }

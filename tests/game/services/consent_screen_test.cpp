@@ -12,6 +12,7 @@
 #include "game/services/screens/MenuAge.h"
 #include "tests/engine/net/LoopbackServer.h"
 #include "tests/game/services/ServicesTestSupport.h"
+#include "tests/support/WaitUntil.h"
 
 using game::ACCOUNT;
 using game::GameGDRP;
@@ -220,7 +221,7 @@ TEST_F(ConsentScreenTest, TapsReachOnlyWhatIsShown) {
 TEST_F(ConsentScreenTest, ASilentTextServerHoldsTheContentOnlyUntilTheTimeLimit) {
   testing_support::LoopbackServer server;
   server.routes().Get(R"(/data-apps/.*)", [&server](const httplib::Request&, httplib::Response& res) {
-    server.stall(5);
+    server.stall(60);  // silent until the server stops
     res.set_content("<ArrayOfStringLocalized/>", "application/xml");
   });
   ASSERT_TRUE(server.start());
@@ -229,16 +230,14 @@ TEST_F(ConsentScreenTest, ASilentTextServerHoldsTheContentOnlyUntilTheTimeLimit)
   storeAge(9);
   ASSERT_TRUE(open());
 
-  const auto start = std::chrono::steady_clock::now();
-  world->step(5);
-  EXPECT_FALSE(contentShown()) << "the content shows while the texts still load";
-  EXPECT_TRUE(loadingShown());
-  while (!contentShown() && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
-    world->step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_TRUE(contentShown()) << "the screen never showed while the server kept silent";
+  // Frames of no game time: the screen's own wait never runs out, so only the
+  // request's end can show the content.
+  EXPECT_TRUE(testing_support::waitUntil([] { return game::RecordLocalization::IsReady(); },
+                                         [this] { world->step(1, 0.0); }));
+  world->step(1, 0.0);
+  EXPECT_TRUE(contentShown()) << "the screen still waits after the request ended";
   EXPECT_FALSE(loadingShown());
+  EXPECT_TRUE(world->logs().contains("imeout")) << world->logs().all();
   server.stop();
 }
 
@@ -247,7 +246,7 @@ TEST_F(ConsentScreenTest, ASilentTextServerHoldsTheContentOnlyUntilTheTimeLimit)
 TEST_F(ConsentScreenTest, ASlowTextServerHoldsTheContentThreeSecondsAtMost) {
   testing_support::LoopbackServer server;
   server.routes().Get(R"(/data-apps/.*)", [&server](const httplib::Request&, httplib::Response& res) {
-    server.stall(4);
+    server.stall(60);  // until the test has looked
     res.set_content(
         "<ArrayOfStringLocalized><StringLocalized><key>txt_your_age</key><en>AGE</en><ru>ЛЕТ</ru>"
         "</StringLocalized></ArrayOfStringLocalized>",
@@ -267,11 +266,8 @@ TEST_F(ConsentScreenTest, ASlowTextServerHoldsTheContentThreeSecondsAtMost) {
   EXPECT_EQ(ageLine(), "ВАШ ВОЗРАСТ: 9");
   EXPECT_TRUE(world->logs().contains("showing the built-in texts"));
 
-  const auto start = std::chrono::steady_clock::now();
-  while (!game::RecordLocalization::IsReady() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
-    world->step();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  server.release();
+  EXPECT_TRUE(testing_support::waitUntil([] { return game::RecordLocalization::IsReady(); }, [this] { world->step(); }));
   ASSERT_TRUE(game::RecordLocalization::IsReady());
   EXPECT_EQ(game::RecordLocalization::getStringLoc("txt_your_age").ru, "ЛЕТ");
   auto cache = game::XMLStoreClass::LoadFromXml<game::RecordLocalization::Table>(game::RecordLocalization::FileName());

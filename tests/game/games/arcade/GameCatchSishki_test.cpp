@@ -96,7 +96,9 @@ TEST_F(CatchSishkiTest, WhileTheBeaverIsNewAnArrowShowsForEachConeAndACrossOnEac
             (help ? helped : plain)[cone ? 0 : 1]++;
             if (cone) {
               // Once help no longer applies the arrow keeps its state until a decoy hides it.
-              if (help) EXPECT_TRUE(arrow->activeSelf()) << "cone at " << g->count << " caught";
+              if (help) {
+                EXPECT_TRUE(arrow->activeSelf()) << "cone at " << g->count << " caught";
+              }
               EXPECT_FALSE(cross->activeSelf());
             } else {
               EXPECT_FALSE(arrow->activeSelf());

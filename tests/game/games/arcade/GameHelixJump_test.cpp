@@ -139,7 +139,9 @@ TEST_F(HelixTest, BouncesNeverGainHeight) {
   for (size_t i = 0; i < peaks.size(); ++i) {
     EXPECT_LT(peaks[i], start) << "higher than it fell from";
     EXPECT_LE(peaks[i], peaks.front() + 2) << "bounce " << i << " gained height";
-    if (i > 1) EXPECT_NEAR(peaks[i], peaks[1], 4) << "bounce " << i;
+    if (i > 1) {
+      EXPECT_NEAR(peaks[i], peaks[1], 4) << "bounce " << i;
+    }
   }
 }
 

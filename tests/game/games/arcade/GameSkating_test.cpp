@@ -86,7 +86,9 @@ TEST_F(SkatingTest, ClockShowsWholeSecondsAndHidesAtTheEnd) {
     game::ObjectText* txt = g->txtTime.get();
     ASSERT_TRUE(txt);
     EXPECT_EQ(txt->object().activeSelf(), c.shown != nullptr) << c.left;
-    if (c.shown) EXPECT_EQ(txt->text, c.shown) << c.left;
+    if (c.shown) {
+      EXPECT_EQ(txt->text, c.shown) << c.left;
+    }
   }
 }
 

@@ -227,8 +227,9 @@ TEST_F(SourcesTest, ScenesThatWouldDivideByZeroStaySafe) {
     GameSources* g = play<GameSources>("scene-8");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->inert, c.inert);
-    if (!c.inert)
+    if (!c.inert) {
       for (const auto& w : g->walkers) EXPECT_FLOAT_EQ(w->object().position().z, g->zNear);
+    }
     seconds(3);
     EXPECT_FALSE(g->HasEnded()) << "ended on its first seconds";
     EXPECT_TRUE(std::isfinite(g->FillRate()));

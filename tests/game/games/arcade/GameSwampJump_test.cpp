@@ -83,7 +83,9 @@ TEST_F(SwampTest, HopsIntoGapsCarryTheHopperOnAndTheThirdFails) {
     EXPECT_EQ(display(g)->circleValue, 3 - mistake);
     // Carried on to a safe pad ahead.
     ASSERT_TRUE(stepUntil([&] { return g->jumperState == GameSwampJump::JumperState::IDLE; }, 2));
-    if (mistake < 3) EXPECT_TRUE(safe(g->getItem(static_cast<int>(g->indexJumper.x), static_cast<int>(g->indexJumper.y))));
+    if (mistake < 3) {
+      EXPECT_TRUE(safe(g->getItem(static_cast<int>(g->indexJumper.x), static_cast<int>(g->indexJumper.y))));
+    }
   }
   seconds(0.5);
   EXPECT_TRUE(menuOpened("MENU-FAIL"));

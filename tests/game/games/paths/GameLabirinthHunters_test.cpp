@@ -27,7 +27,9 @@ class HuntersTest : public testing_support::MazeFixture {
   }
   // The demo scene with one try only, as a stand-in under the same name.
   void oneTry() {
-    std::ifstream in(std::string(CONTENT_SOURCE_DIR) + "/scenes/demo-labirinth-hunters.json");
+    std::string file = CONTENT_SOURCE_DIR;
+    file += "/scenes/demo-labirinth-hunters.json";
+    std::ifstream in(file);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();

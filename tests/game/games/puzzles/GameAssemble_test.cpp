@@ -219,7 +219,9 @@ TEST_F(AssembleTest, TheTrayMixLeavesOneOrNoPartAloneAndTradesHalfForHalf) {
       homes.insert(home);
       EXPECT_EQ(home == "holder-" + std::to_string(i), stays) << i;
       EXPECT_FLOAT_EQ(parts[i]->position().x, parts[i]->parent()->position().x);
-      if (!stays && i < c.parts / 2) EXPECT_GE(std::stoi(home.substr(7)), c.parts / 2) << i;
+      if (!stays && i < c.parts / 2) {
+        EXPECT_GE(std::stoi(home.substr(7)), c.parts / 2) << i;
+      }
     }
     EXPECT_EQ(homes.size(), static_cast<size_t>(c.parts));
   }

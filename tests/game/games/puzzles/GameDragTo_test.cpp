@@ -119,7 +119,9 @@ TEST_F(DragToTest, AQuickTapIsADropWhereTheItemLies) {
   seconds(0.4);
   EXPECT_EQ(g->failCount, 1);
   for (const auto& d : g->items)
-    if (d) EXPECT_TRUE(game::PicturePuzzle::collidersOn(&d->object())) << d->object().name();
+    if (d) {
+      EXPECT_TRUE(game::PicturePuzzle::collidersOn(&d->object())) << d->object().name();
+    }
   dropRight(g, item);
   EXPECT_EQ(g->Count(), 1);
 }

@@ -71,7 +71,9 @@ TEST_F(BobsleyStatesTest, EachStatePlaysItsOwnClipAndSound) {
     ASSERT_TRUE(clipState) << c.clip->name << " is not in the content";
     EXPECT_GT(clipState->length(), 0);
     EXPECT_GT(source->clipLength(), 0) << source->clip.name << " is not in the content";
-    if (std::string(c.state) == "fall") EXPECT_GT(g->failCount, hurtBefore) << "a fall hurts";
+    if (std::string(c.state) == "fall") {
+      EXPECT_GT(g->failCount, hurtBefore) << "a fall hurts";
+    }
     clips.push_back(c.clip->name);
   }
   std::sort(clips.begin(), clips.end());

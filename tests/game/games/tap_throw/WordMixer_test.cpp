@@ -86,7 +86,9 @@ TEST(WordMixer, TheAlternativeMixersGivePermutationsAndTheFallbacksNeverTheWord)
       for (int k = 0; k < 50; ++k) {
         const std::u16string mixed = mix(word);
         ASSERT_EQ(sorted(mixed), sorted(word)) << name;
-        if ((mix == WordMixer::Mix1 || mix == WordMixer::Mix4) && word.size() > 1) ASSERT_NE(mixed, word) << name;
+        if ((mix == WordMixer::Mix1 || mix == WordMixer::Mix4) && word.size() > 1) {
+          ASSERT_NE(mixed, word) << name;
+        }
       }
   EXPECT_EQ(WordMixer::getIndex({{0, u'a'}, {2, u'b'}, {0, u'c'}}, {0, u'z'}), 2);
   EXPECT_EQ(WordMixer::getIndex({{1, u'a'}}, {0, u'a'}), -1);
