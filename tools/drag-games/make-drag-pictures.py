@@ -78,10 +78,7 @@ def table_scene(w=1024, h=768):
 def table_pictures():
     write(OUT, "table-backdrop.svg", table_scene())
     for kind, colour in TABLE_ITEMS:
-        # A kind the collecting basket draws too is drawn once, there: two
-        # writes of one picture would redraw it on every configure.
-        if kind not in dict(COLLECT):
-            write(OUT, f"{kind}.svg", centred(kind, 96, colour))
+        write(OUT, f"{kind}.svg", centred(kind, 96, colour))
         write(OUT, f"ghost-{kind}.svg", centred(kind, 104, colour, ghost=True))
     write(OUT, "cell.svg", svg(120, 110, f'<ellipse cx="60" cy="62" rx="56" ry="44" fill="#fff6e8" '
                                          f'stroke="{LINE}" stroke-width="4"/>'))
