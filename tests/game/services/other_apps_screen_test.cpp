@@ -63,6 +63,8 @@ class OtherAppsScreenTest : public OtherAppsTest {
     EXPECT_TRUE(screen) << "the root did not open \"other-apps\"";
     if (!screen) return nullptr;
     EXPECT_TRUE(stepUntil([this] { return !screen || screen->loaded; })) << "the list never arrived";
+    // A screen showing the built-in list would pass for one showing the server's: say why it came.
+    EXPECT_FALSE(logs.contains("the list did not download") || logs.contains("res: null")) << logs.all();
     return screen.get();
   }
   engine::Object* card(int k) { return screen->apps[static_cast<size_t>(k)].get(); }
