@@ -122,8 +122,13 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& path,
   };
   std::vector<std::pair<int, std::filesystem::path>> kept;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (int n = numberOf(e.path().filename().string())) kept.emplace_back(n, e.path());
+  // Without the whole list of kept copies a new name could fall on one of them.
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (int n = numberOf(it->path().filename().string())) kept.emplace_back(n, it->path());
+  if (ec) {
+    setError(error, "cannot move " + path.string() + " aside: cannot read " + dir.string() + ": " + ec.message());
+    return std::nullopt;
+  }
   std::sort(kept.begin(), kept.end());
   const int next = kept.empty() ? 1 : kept.back().first + 1;
   const auto target = dir / (next == 1 ? base : base + "." + std::to_string(next));
@@ -147,17 +152,33 @@ std::filesystem::path atomicTempPath(const std::filesystem::path& path) {
   return tmp;
 }
 
-std::vector<std::string> removeStaleTemps(const std::filesystem::path& dir) {
-  std::vector<std::string> removed;
+TempSweep removeStaleTemps(const std::filesystem::path& dir,
+                           const std::function<bool(std::string_view storedName)>& isOwn,
+                           std::chrono::seconds minAge) {
+  namespace fs = std::filesystem;
+  TempSweep sweep;
+  const auto now = fs::file_time_type::clock::now();
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    const std::filesystem::path& p = e.path();
+  fs::directory_iterator it(dir, ec);
+  if (ec == std::errc::no_such_file_or_directory) return sweep;  // nothing was ever written
+  for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    const std::string name = p.filename().string();
+    constexpr std::string_view kTemp = ".tmp";
+    if (name.size() <= kTemp.size() || name.compare(name.size() - kTemp.size(), kTemp.size(), kTemp) != 0) continue;
+    if (!isOwn || !isOwn(std::string_view(name).substr(0, name.size() - kTemp.size()))) continue;
     std::error_code fileEc;
-    if (p.extension() != ".tmp" || !e.is_regular_file(fileEc)) continue;
-    if (std::filesystem::remove(p, fileEc)) removed.push_back(p.filename().string());
+    if (!it->is_regular_file(fileEc)) continue;
+    const auto written = fs::last_write_time(p, fileEc);
+    if (fileEc || now - written < minAge) continue;
+    if (fs::remove(p, fileEc))
+      sweep.removed.push_back(name);
+    else if (fileEc)
+      sweep.errors.push_back("cannot remove " + p.string() + ": " + fileEc.message());
   }
-  std::sort(removed.begin(), removed.end());
-  return removed;
+  if (ec) sweep.errors.push_back("cannot read " + dir.string() + ": " + ec.message());
+  std::sort(sweep.removed.begin(), sweep.removed.end());
+  return sweep;
 }
 
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -35,10 +36,22 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 // The temporary file writeFileAtomic uses for `path`.
 std::filesystem::path atomicTempPath(const std::filesystem::path& path);
 
-// Removes the temporary files ("*.tmp") that writes cut short (a killed run)
-// left among the files of `dir` (its subfolders are not looked into).
-// Returns the names removed.
-std::vector<std::string> removeStaleTemps(const std::filesystem::path& dir);
+// What removeStaleTemps did: the names removed, in order, and one line for
+// each thing that went wrong (the folder could not be read, a file stayed).
+struct TempSweep {
+  std::vector<std::string> removed;
+  std::vector<std::string> errors;
+};
+
+// Removes the temporary files that writes cut short (a killed run) left among
+// the files of `dir` (its subfolders are not looked into): a file
+// "<name>.tmp" goes only when `isOwn(name)` says that it stood in for a file
+// of ours and it was last written more than `minAge` ago, so that another
+// program's file and a write still under way (another running copy) stay.
+// Never throws.
+TempSweep removeStaleTemps(const std::filesystem::path& dir,
+                           const std::function<bool(std::string_view storedName)>& isOwn,
+                           std::chrono::seconds minAge = std::chrono::minutes(1));
 
 // Deletes the file; a missing file is no error. False when it exists and stays.
 bool removeFile(const std::filesystem::path& path, std::string* error = nullptr);

@@ -146,7 +146,10 @@ HttpClient::RequestId HttpClient::getBytes(const std::string& url, Done done) {
   return start(url, "*/*", std::move(done));
 }
 HttpClient::RequestId HttpClient::getPicture(const std::string& url, Done done) {
-  return start(url, "image/png, image/jpeg, image/*;q=0.8, */*;q=0.5", std::move(done));
+  return getPicture(url, std::move(done), HttpOptions{});
+}
+HttpClient::RequestId HttpClient::getPicture(const std::string& url, Done done, const HttpOptions& limits) {
+  return start(url, "image/png, image/jpeg, image/*;q=0.8, */*;q=0.5", std::move(done), limits);
 }
 
 HttpClient::RequestId HttpClient::start(const std::string& url, const char* accept, Done done,

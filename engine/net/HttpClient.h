@@ -55,6 +55,7 @@ class HttpClient : public engine::Service {
   RequestId getText(const std::string& url, Done done, const HttpOptions& limits);
   RequestId getBytes(const std::string& url, Done done);
   RequestId getPicture(const std::string& url, Done done);
+  RequestId getPicture(const std::string& url, Done done, const HttpOptions& limits);
 
   // Drops a request: its completion will not be called. False when it is not pending.
   bool cancel(RequestId id);

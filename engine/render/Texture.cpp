@@ -1,11 +1,14 @@
 #include "engine/render/Texture.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include "engine/core/Log.h"
+#include "engine/io/Png.h"
 
 namespace engine {
 
@@ -82,15 +85,13 @@ int decodes = 0;
 
 // The size a PNG's header gives; false when it is not a PNG.
 bool pngSize(std::string_view png, int& w, int& h) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  const auto* head = reinterpret_cast<const unsigned char*>(png.data());
-  if (png.size() < 24 || !std::equal(kSignature, kSignature + 8, head) || png.substr(12, 4) != "IHDR") return false;
-  auto be32 = [&](int at) {
-    return int(head[at]) << 24 | int(head[at + 1]) << 16 | int(head[at + 2]) << 8 | int(head[at + 3]);
-  };
-  w = be32(16);
-  h = be32(20);
-  return w > 0 && h > 0;
+  const std::optional<io::PngSize> size = io::readPngSize(png);
+  if (!size || size->width > uint32_t(std::numeric_limits<int>::max()) ||
+      size->height > uint32_t(std::numeric_limits<int>::max()))
+    return false;
+  w = int(size->width);
+  h = int(size->height);
+  return true;
 }
 }  // namespace
 
@@ -205,16 +206,29 @@ std::shared_ptr<Texture> Textures::load(std::string_view name) {
   return t;
 }
 
-std::shared_ptr<Texture> Textures::fromPngBytes(std::string_view bytes, std::string_view name) {
-  std::string error;
-  SDL_Surface* s = decode(bytes, error);
-  std::string label = name.empty() ? std::string("(downloaded picture)") : std::string(name);
-  if (!s) {
-    log::warning("texture " + label + ": not a readable PNG (" + error + ")");
+std::shared_ptr<Texture> Textures::fromPngBytes(std::string_view bytes, std::string_view name, std::string* error) {
+  const std::string label = name.empty() ? std::string("(downloaded picture)") : std::string(name);
+  auto refuse = [&](const std::string& why) -> std::shared_ptr<Texture> {
+    if (error)
+      *error = why;
+    else
+      log::warning("texture " + label + ": " + why);
     return nullptr;
-  }
-  auto t = std::make_shared<Texture>(label, s);
-  if (!t->pixels()) return nullptr;
+  };
+  // Bytes from outside: the header's size is checked before anything is decoded.
+  std::string why;
+  if (!io::outsidePictureFits(bytes, &why)) return refuse(why);
+  int w = 0, h = 0;
+  if (!pngSize(bytes, w, h)) return refuse("not a readable PNG");
+  // Decoded once now, so that a broken picture is refused here and not when first drawn.
+  ++decodes;
+  SDL_Surface* s = decode(bytes, why);
+  if (!s) return refuse("not a readable PNG (" + why + ")");
+  const bool sameSize = s->w == w && s->h == h;
+  SDL_FreeSurface(s);
+  if (!sameSize) return refuse("not a readable PNG (its size changed)");
+  // Kept as its bytes like a picture of the pack: its pixels are decoded when drawn.
+  auto t = std::make_shared<Texture>(label, w, h, std::string(bytes));
   if (!name.empty()) {
     cache_[std::string(name)] = t;
     failed_.erase(std::string(name));

@@ -48,6 +48,8 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
 
   const std::string& name() const { return name_; }
+  // The PNG bytes the texture was made from; empty for one made from pixels.
+  const std::string& png() const { return png_; }
   int width() const { return width_; }
   int height() const { return height_; }
   // The decoded pixels, read again from the file when they were let go; null
@@ -79,10 +81,14 @@ class Textures : public Service {
   // A PNG of the content pack by resource name ("textures/star.png", or without
   // ".png"). Null when missing or broken; each failing name is logged once.
   std::shared_ptr<Texture> load(std::string_view name);
-  // A texture made now from PNG bytes (a downloaded icon). With a name it is
-  // cached under it, replacing what the name held. Null (and a log line) when
-  // the bytes are not a picture.
-  std::shared_ptr<Texture> fromPngBytes(std::string_view bytes, std::string_view name = {});
+  // A texture made now from PNG bytes from outside the pack (a downloaded icon):
+  // refused unread past io::kMaxOutsidePictureSide either way, decoded once to
+  // be sure it is a picture, then kept as its bytes like a picture of the pack.
+  // With a name it is cached under it, replacing what the name held. Null when
+  // the bytes are refused or not a picture: the reason goes to `error` when
+  // given, else to the log.
+  std::shared_ptr<Texture> fromPngBytes(std::string_view bytes, std::string_view name = {},
+                                        std::string* error = nullptr);
   // Textures alive in the cache now (held elsewhere or kept for reuse).
   int liveCount() const;
   // Pictures read from files into new textures since the start.

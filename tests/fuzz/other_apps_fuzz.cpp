@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
   }
-  if (bytes.substr(0, 4) == "\x89PNG") (void)engine::io::decodePng(bytes);
+  // Outside pictures are decoded only within the size the header check allows.
+  if (bytes.substr(0, 4) == "\x89PNG") (void)engine::io::decodeOutsidePng(bytes);
   return 0;
 }

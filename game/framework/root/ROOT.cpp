@@ -6,10 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/device/NotificationBackend.h"
 #include "engine/device/Platform.h"
 #include "engine/io/DataDir.h"
 #include "engine/io/Files.h"
 #include "engine/render/Texture.h"
+#include "game/data/ACCOUNT.h"
 #include "game/data/DataHooks.h"
 #include "game/data/LEVELS.h"
 #include "game/data/RecordLocalization.h"
@@ -19,6 +21,7 @@
 #include "game/framework/root/PUBLIC.h"
 #include "game/services/reporters/Analytics.h"
 #include "game/services/reporters/NotificationsManager.h"
+#include "game/services/screens/OtherApps.h"
 
 namespace game {
 
@@ -28,6 +31,13 @@ engine::Handle<ROOT> ROOT::Instance;
 int ROOT::sendDepth_ = 0;
 
 namespace {
+
+// Whether a file of the data folder is one that the game writes (through a
+// temporary file): a temporary file of any other name is not the game's to remove.
+bool isOwnStoredFile(std::string_view name) {
+  return name == ACCOUNT::kFileName || name == RecordLocalization::FileName() || name == OtherApps::fileNameLocal ||
+         name == engine::device::NotificationFileBackend::kFileName || OtherApps::IsIconFile(name);
+}
 
 engine::World* rootWorld() {
   if (ROOT* r = ROOT::Instance.get()) return &r->world();
@@ -64,9 +74,12 @@ void ROOT::setCurrentLevel(const RecordLevel* level) { Game::SetCurrLevel(level)
 void ROOT::OnCreated() {
   engine::log::info("------ ROOT created");
   Instance = this;
-  // A run killed while saving may have left its temporary files in the data folder.
-  for (const std::string& name : engine::io::removeStaleTemps(engine::io::dataDir()))
+  // A run killed while saving may have left its temporary files in the data
+  // folder; a recent one may be the save of another running copy.
+  const engine::io::TempSweep sweep = engine::io::removeStaleTemps(engine::io::dataDir(), isOwnStoredFile);
+  for (const std::string& name : sweep.removed)
     engine::log::info("ROOT: removed " + name + ", left by a save that did not finish");
+  for (const std::string& error : sweep.errors) engine::log::warning("ROOT: temporary files: " + error);
   ObjBase::Root = &object();
   DataHooks::sendToRoot = [](const std::string& message) {
     if (ROOT* root = ROOT::Instance.get()) root->MessageManager(message);

@@ -88,6 +88,13 @@ std::string OtherApps::IconPath(const RecordAppsData& entry) {
   return filePath(IconFileName(*entry.icon_url) + ".png").string();
 }
 
+bool OtherApps::IsIconFile(std::string_view fileName) {
+  constexpr std::string_view kPng = ".png";
+  if (fileName.size() <= kPng.size() || fileName.substr(fileName.size() - kPng.size()) != kPng) return false;
+  const std::string stem(fileName.substr(0, fileName.size() - kPng.size()));
+  return IconFileName(stem) == stem;
+}
+
 // ---- The store instance -------------------------------------------------------------
 
 engine::World* OtherApps::hostWorld() {
@@ -227,18 +234,34 @@ bool OtherApps::save(const RecordApps& apps) {
 void OtherApps::LoadIcons() {
   const size_t n = recordApps.size();
   iconTextures.assign(n, nullptr);
+  fileIcons_.assign(n, nullptr);
   count = 0;
+  nextIcon_ = 0;
   if (n == 0) {
     // Nothing to wait for: the load completes now.
     onLoadTextureComplete(nullptr, -1);
     return;
   }
-  // Copies: a completion may run before the loop ends and must not see the list change.
-  const std::vector<RecordAppsData> apps = *recordApps.apps;
-  for (size_t i = 0; i < apps.size(); ++i) {
-    const std::string name = apps[i].icon_url.value_or("");
+  startIcons();
+}
+
+void OtherApps::startIcons() {
+  // Entries without a download complete within the loop; each download that
+  // ends starts the next one. A completion may replace the list: sizes are read anew.
+  while (iconTransfers_ < kMaxIconTransfers && nextIcon_ < recordApps.size()) {
+    const size_t i = nextIcon_++;
+    const std::string name = (*recordApps.apps)[i].icon_url.value_or("");
     LoadTexture(name.empty() ? std::string() : IconAddress(name), static_cast<int>(i));
   }
+}
+
+std::shared_ptr<engine::Texture> OtherApps::iconFromBytes(std::string_view bytes, const std::string& from) {
+  engine::World* world = hostWorld();
+  if (!world) return nullptr;
+  std::string why;
+  std::shared_ptr<engine::Texture> picture = world->service<engine::Textures>().fromPngBytes(bytes, {}, &why);
+  if (!picture) engine::log::warning("OtherApps: " + shown(from) + " is not a picture: " + why);
+  return picture;
 }
 
 void OtherApps::LoadTexture(const std::string& address, int i) {
@@ -254,6 +277,8 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
     onLoadTextureComplete(std::move(local), i);
     return;
   }
+  // Kept for a download that fails, so that the file is read (and a bad one logged) once.
+  fileIcons_[static_cast<size_t>(i)] = std::move(local);
   if (!engine::net::isWebAddress(address)) {
     // An icon of the content server while none is set: only the file can give it.
     onLoadTextureFromUrlComplete(nullptr, i);
@@ -267,44 +292,65 @@ void OtherApps::LoadTexture(const std::string& address, int i) {
   }
   engine::Handle<ROOT> host(ROOT::Instance.get());
   std::shared_ptr<OtherApps> self = shared_from_this();
-  world->service<engine::net::HttpClient>().getPicture(address, [self, host, i](const engine::net::HttpResult& r) {
-    ROOT* root = host.get();
-    if (!root) return;
+  engine::net::HttpOptions limits;
+  limits.maxBodyBytes = std::min(kMaxIconBytes, engine::net::NetSettings::global().maxBodyBytes());
+  ++iconTransfers_;
+  auto done = [self, host, i](const engine::net::HttpResult& r) {
+    if (!host) return;  // the root went with its world; so does the load
+    --self->iconTransfers_;
     std::shared_ptr<engine::Texture> picture;
     if (r.ok && !r.body.empty()) {
-      // A body that is no picture (an error page, a broken file) is not an icon.
-      picture = root->world().service<engine::Textures>().fromPngBytes(r.body);
-      if (!picture) engine::log::warning("OtherApps: " + shown(r.url) + " is not a picture");
+      // A body that is no picture (an error page, a broken file, a picture too large) is not an icon.
+      picture = iconFromBytes(r.body, r.url);
     } else {
-      engine::log::warning("OtherApps: the icon did not download: " + shown(r.error.empty() ? r.url : r.error));
+      engine::log::warning("OtherApps: the icon " + shown(r.url) + " did not download: " +
+                           shown(r.error.empty() ? "no content" : r.error));
     }
     self->onLoadTextureFromUrlComplete(std::move(picture), i);
-  });
+    self->startIcons();
+  };
+  world->service<engine::net::HttpClient>().getPicture(address, std::move(done), limits);
 }
 
 std::shared_ptr<engine::Texture> OtherApps::LoadTextureFromLocal(const std::string& path) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   engine::log::info("LoadTextureFromLocal: " + shown(path));
-  std::optional<std::string> bytes = engine::io::readFile(path);
-  engine::World* world = hostWorld();
-  if (!bytes || !world) return nullptr;
-  return world->service<engine::Textures>().fromPngBytes(*bytes);
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxIconBytes) {
+    engine::log::warning("OtherApps: " + shown(path) + " holds " + std::to_string(size) + " bytes, more than an icon (" +
+                         std::to_string(kMaxIconBytes) + "); not read");
+    return nullptr;
+  }
+  std::string why;
+  std::optional<std::string> bytes = engine::io::readFile(path, &why);
+  if (!bytes) {
+    engine::log::warning("OtherApps: " + shown(path) + " cannot be read: " + shown(why));
+    return nullptr;
+  }
+  return iconFromBytes(*bytes, path);
 }
 
 void OtherApps::onLoadTextureFromUrlComplete(std::shared_ptr<engine::Texture> picture, int i) {
   if (i < 0 || static_cast<size_t>(i) >= recordApps.size()) return;  // a load of a list since replaced
   const std::string path = IconPath((*recordApps.apps)[static_cast<size_t>(i)]);
-  if (picture)
+  if (picture) {
     SaveTexture(*picture, path);
-  else
+  } else if (static_cast<size_t>(i) < fileIcons_.size()) {
+    picture = std::move(fileIcons_[static_cast<size_t>(i)]);  // the file, read before the download
+  } else {
     picture = LoadTextureFromLocal(path);
+  }
+  if (static_cast<size_t>(i) < fileIcons_.size()) fileIcons_[static_cast<size_t>(i)].reset();
   onLoadTextureComplete(std::move(picture), i);
 }
 
 bool OtherApps::SaveTexture(const engine::Texture& picture, const std::string& path) {
   std::string error;
-  std::optional<std::string> png = engine::io::encodePng(picture.pixels(), &error);
+  // A downloaded icon is written as the PNG it came as; only a picture made of pixels is encoded.
+  std::optional<std::string> encoded;
+  if (picture.png().empty()) encoded = engine::io::encodePng(picture.pixels(), &error);
+  const std::string* png = picture.png().empty() ? (encoded ? &*encoded : nullptr) : &picture.png();
   if (png && engine::io::writeFileAtomic(path, *png, &error)) return true;
   engine::log::error("OtherApps: the icon " + shown(path) + " was not written: " + shown(error));
   return false;

@@ -73,8 +73,16 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   static constexpr size_t kMaxListBytes = size_t{1} << 20;
   // Apps kept of a list; the rest are dropped.
   static constexpr size_t kMaxApps = 1000;
-  // A copy larger than this (none that a list within kMaxListBytes makes) is set aside unread.
-  static constexpr uintmax_t kMaxCopyBytes = 2 * kMaxListBytes;
+  // A copy larger than this is set aside unread. It is more than the copy of
+  // any list within kMaxListBytes can be: the writer turns a byte of text into
+  // at most five ("&" of a CDATA section as "&amp;", a control character as
+  // "&#01;"), and lays each app out on lines of its own, well within 1 KiB of
+  // layout an app.
+  static constexpr uintmax_t kMaxCopyBytes = 5 * kMaxListBytes + kMaxApps * 1024 + 4096;
+  // An icon (a download or its file) larger than this is refused; a real one is a few kilobytes.
+  static constexpr size_t kMaxIconBytes = size_t{512} << 10;
+  // Icon downloads under way at once; the others wait their turn in list order.
+  static constexpr int kMaxIconTransfers = 4;
 
   // The content server's address followed by "/other-apps/".
   static std::string urlPrefix();
@@ -111,12 +119,16 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   static std::optional<RecordApps> ReadList(std::string_view bytes);
   // Writes the copy; a failed write is logged. True when written.
   static bool save(const RecordApps& apps);
+  // Deals with the icons in list order, at most kMaxIconTransfers downloads at a time.
   void LoadIcons();
   void LoadTexture(const std::string& address, int i);
-  // The picture in a file; null when the file is missing or holds no picture.
+  // The picture in a file; null when the file is missing, too large or holds no
+  // picture within the size allowed (these two logged).
   static std::shared_ptr<engine::Texture> LoadTextureFromLocal(const std::string& path);
   void onLoadTextureFromUrlComplete(std::shared_ptr<engine::Texture> picture, int i);
-  // Writes the picture as PNG, replacing the file; a failure is logged. True when written.
+  // Writes the picture as PNG (the bytes it came as, when it came as PNG bytes),
+  // replacing the file through a temporary one, so that a failure (logged)
+  // leaves no file of its own. True when written.
   static bool SaveTexture(const engine::Texture& picture, const std::string& path);
   void onLoadTextureComplete(std::shared_ptr<engine::Texture> picture, int i);
 
@@ -131,6 +143,8 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   static std::string IconFileName(const std::string& iconUrl);
   // The icon file of an entry (data folder, safe name, ".png"); empty when the entry names no icon.
   static std::string IconPath(const RecordAppsData& app);
+  // Whether a file name of the data folder is one that IconPath makes.
+  static bool IsIconFile(std::string_view fileName);
 
   // Forgets the instance and the time of the last load.
   static void ResetForTests();
@@ -139,6 +153,14 @@ class OtherApps : public XMLStoreClass, public std::enable_shared_from_this<Othe
   // The root's world (the root is made when missing); null without any world.
   static engine::World* hostWorld();
   double now() const;
+  // Starts the next icons of the list while fewer than kMaxIconTransfers are downloading.
+  void startIcons();
+  // The icon in downloaded bytes; null (logged once) when they are refused or no picture.
+  static std::shared_ptr<engine::Texture> iconFromBytes(std::string_view bytes, const std::string& from);
+
+  size_t nextIcon_ = 0;                                    // the next entry whose icon is dealt with
+  int iconTransfers_ = 0;                                  // icon downloads under way
+  std::vector<std::shared_ptr<engine::Texture>> fileIcons_;  // each entry's file read before its download
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // addresses go to the opener, the rest is broadcast down the root's tree.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -222,29 +223,65 @@ TEST(Routing, RootStartsTheServicesAndTakesTheAccountsMessages) {
 }
 
 // A run killed while saving leaves "NAME.tmp" beside the file; the next
-// start removes such files and nothing else.
-TEST(Routing, RootStartRemovesTheTemporaryFilesOfCutSaves) {
+// start removes such a file when NAME is one of the game's and it is over a
+// minute old. Another program's file, and a save that another running copy is
+// writing now, stay.
+TEST(Routing, RootStartRemovesOnlyTheGamesOwnStaleTemporaryFiles) {
   shell_test::ShellState state;
   namespace fs = std::filesystem;
   const fs::path data = state.data.path();
   game::ACCOUNT::AddResults("scene-3A", 2);
   engine::io::setBeforeRenameHookForTesting([](const fs::path&) { return false; });  // the kill
   game::ACCOUNT::AddResults("scene-4", 1);
-  ASSERT_TRUE(engine::io::writeFile(data / "notifications.json.tmp", "{\"pend"));
   engine::io::setBeforeRenameHookForTesting(nullptr);
   ASSERT_TRUE(fs::exists(data / "account.save.tmp"));
-  ASSERT_TRUE(engine::io::writeFile(data / "notes.tmp.txt", "kept"));
-  fs::create_directories(data / "folder.tmp");
   game::ACCOUNT::Reset();
+  struct Case {
+    const char* name;
+    bool old;  // last written two minutes ago, else just now
+    bool removed;
+  } cases[] = {
+      {"account.save.tmp", true, true},
+      {"notifications.json.tmp", true, true},
+      {"other-apps.xml.tmp", true, true},
+      {"icon-forest.png.tmp", true, true},
+      {"other-apps.xml.tmp.tmp", true, false},
+      {"report.tmp", true, false},
+      {"draft.docx.tmp", true, false},
+      {"notes.tmp.txt", true, false},
+      {"photo 1.png.tmp", true, false},
+      {"icon-sea.png.tmp", false, false},  // another running copy saving it now
+  };
+  const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const Case& c : cases) {
+    if (c.name != std::string("account.save.tmp")) {
+      ASSERT_TRUE(engine::io::writeFile(data / c.name, "x"));
+    }
+    if (c.old) fs::last_write_time(data / c.name, twoMinutesAgo);
+  }
+  fs::create_directories(data / "account.save.tmp.d.tmp");
 
   testing_support::TestWorld tw(shell_test::shellContent());  // the next start
   ObjBase::initROOT(tw.world());
-  EXPECT_FALSE(fs::exists(data / "account.save.tmp"));
-  EXPECT_FALSE(fs::exists(data / "notifications.json.tmp"));
-  EXPECT_TRUE(fs::exists(data / "notes.tmp.txt"));
-  EXPECT_TRUE(fs::is_directory(data / "folder.tmp"));
-  EXPECT_TRUE(tw.logs().contains("removed account.save.tmp")) << tw.logs().all();
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(data / c.name), !c.removed) << c.name;
+    EXPECT_EQ(tw.logs().contains(std::string("removed ") + c.name + ","), c.removed) << c.name << tw.logs().all();
+  }
+  EXPECT_TRUE(fs::is_directory(data / "account.save.tmp.d.tmp"));
   EXPECT_EQ(game::ACCOUNT::GetStars("scene-3A"), 2) << "the last whole save is lost";
+}
+
+// A data folder that cannot be read (a file stands in its place): the start
+// says so and goes on.
+TEST(Routing, RootStartGoesOnWhenTheDataFolderCannotBeRead) {
+  shell_test::ShellState state;
+  const std::filesystem::path notAFolder = state.data.path() / "data";
+  ASSERT_TRUE(engine::io::writeFile(notAFolder, "a file"));
+  engine::io::setDataDir(notAFolder);
+  testing_support::TestWorld tw(shell_test::shellContent());
+  ObjBase::initROOT(tw.world());
+  EXPECT_TRUE(ROOT::Instance);
+  EXPECT_TRUE(tw.logs().contains("ROOT: temporary files: cannot read " + notAFolder.string())) << tw.logs().all();
 }
 
 TEST(Routing, StaticsGoNullWithTheirWorld) {

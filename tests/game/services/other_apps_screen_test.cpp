@@ -63,6 +63,8 @@ class OtherAppsScreenTest : public OtherAppsTest {
     EXPECT_TRUE(screen) << "the root did not open \"other-apps\"";
     if (!screen) return nullptr;
     EXPECT_TRUE(stepUntil([this] { return !screen || screen->loaded; })) << "the list never arrived";
+    // A screen showing the built-in list would pass for one showing the server's: say why it came.
+    EXPECT_FALSE(logs.contains("the list did not download") || logs.contains("res: null")) << logs.all();
     return screen.get();
   }
   engine::Object* card(int k) { return screen->apps[static_cast<size_t>(k)].get(); }
@@ -282,17 +284,23 @@ TEST_F(OtherAppsScreenTest, ALongDescriptionIsWrappedAndAnAppWithoutIconShowsNon
 
 TEST_F(OtherAppsScreenTest, AListThatArrivesAfterTheScreenHasGoneChangesNothing) {
   serveSeven();
-  put("/other-apps/other-apps.xml", answers["/other-apps/other-apps.xml"].body, "application/xml", 200, 1.5);
+  holdBack("/other-apps/other-apps.xml");  // until the screen has gone
   makeWorldWithRoot();
   game::ObjBase::SendMessageUp(game::Game::MESSAGE_OTHER_APPS);
   screen = world->world().findComponent<GameOtherApps>();
   ASSERT_TRUE(screen);
+  ASSERT_TRUE(stepUntil([this] { return hitsOf("/other-apps/other-apps.xml") > 0; })) << "the list was never asked for";
   world->run(1.2);
   screen->CloseIt();
-  EXPECT_TRUE(stepUntil([this] { return !screen; }));
-  EXPECT_TRUE(stepUntil([this] { return hitsOf("/other-apps/icon-7") > 0; }));  // the load went on
+  ASSERT_TRUE(stepUntil([this] { return !screen; }));
+  EXPECT_FALSE(game::OtherApps::otherApps);
+  letAnswersGo();
+  // The load goes on on the dropped store, to its end: its icons are asked for and it calls back.
+  EXPECT_TRUE(stepUntil([] { return game::OtherApps::lastURLTime >= 0; })) << "the load never completed";
+  EXPECT_EQ(hitsOf("/other-apps/icon-7"), 1);
   world->step(10);
   EXPECT_TRUE(world->find("opened:index"));
+  EXPECT_FALSE(world->world().findComponent<GameOtherApps>());
 }
 
 }  // namespace

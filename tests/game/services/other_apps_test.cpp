@@ -16,27 +16,8 @@ namespace fs = std::filesystem;
 namespace services_test {
 namespace {
 
-struct Delivery {
-  int calls = 0;
-  RecordApps apps;
-  OtherApps::IconTextures icons;
-};
-
 class OtherAppsStoreTest : public OtherAppsTest {
  protected:
-  // Asks for the list and steps until the callback has come.
-  Delivery load() {
-    Delivery d;
-    OtherApps::GetApps([&d](const RecordApps& apps, const OtherApps::IconTextures& icons) {
-      ++d.calls;
-      d.apps = apps;
-      d.icons = icons;
-    });
-    EXPECT_TRUE(stepUntil([&] { return d.calls > 0; })) << "the list never arrived";
-    world->step(3);  // a second callback would come now
-    return d;
-  }
-  fs::path data(const std::string& name) const { return dir.path() / name; }
   // The next case of a table: no world, no store, no copy.
   void startAfresh() {
     world.reset();
@@ -249,6 +230,51 @@ TEST_F(OtherAppsStoreTest, AHugeListIsRefusedOrCutAndTheLogStaysShort) {
     auto copy = game::XMLStoreClass::LoadFromXml<RecordApps>("other-apps.xml");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->size(), c.kept);
+  }
+}
+
+// A list within 1 MiB whose text the copy writes longer (a character as an
+// entity of four or five): its copy is larger than the list, yet the next
+// visit reads it and nothing is set aside.
+TEST_F(OtherAppsStoreTest, AListHeavyInEscapedTextIsReadBackFromItsCopy) {
+  const size_t n = OtherApps::kMaxListBytes - 400;
+  struct Case {
+    const char* what;
+    std::string about;  // as the list writes it
+    char read;          // each character of the text read from it
+  } cases[] = {
+      {"ampersands in a CDATA section", "<![CDATA[" + std::string(n - 12, '&') + "]]>", '&'},
+      {"control characters", std::string(n, '\x01'), '\x01'},
+      {"greater-than signs", std::string(n, '>'), '>'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    startAfresh();
+    fs::remove(data("other-apps.xml.bad"));
+    makeWorldWithRoot();
+    const std::string list = listXml({{"heavy", "H", "", c.about, "https://store.test/h"}});
+    ASSERT_LE(list.size(), OtherApps::kMaxListBytes);
+    put("/other-apps/other-apps.xml", list);
+    Delivery first = load();
+    ASSERT_EQ(first.apps.size(), 1u);
+    const std::string text = first.apps.apps->at(0).about.value_or("");
+    EXPECT_EQ(text.size(), c.about.size() - (c.read == '&' ? 12 : 0));
+    EXPECT_EQ(text.find_first_not_of(c.read), std::string::npos);
+    const uintmax_t copySize = fs::file_size(data("other-apps.xml"));
+    EXPECT_GT(copySize, 3 * OtherApps::kMaxListBytes) << "not the case that matters";
+    EXPECT_LE(copySize, OtherApps::kMaxCopyBytes);
+
+    // Ten minutes later: from the copy, which is read and kept.
+    OtherApps::ClearApps();
+    const int asked = allHits();
+    world->world().setTime(world->world().time() + 600);
+    logs.clear();
+    Delivery later = load();
+    EXPECT_EQ(allHits(), asked);
+    ASSERT_EQ(later.apps.size(), 1u);
+    EXPECT_EQ(later.apps.apps->at(0).about, text);
+    EXPECT_FALSE(logs.contains("more than any list kept")) << logs.all();
+    EXPECT_FALSE(fs::exists(data("other-apps.xml.bad")));
   }
 }
 
