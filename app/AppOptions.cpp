@@ -26,7 +26,7 @@ bool toDouble(const std::string& s, double& out) {
 }
 }  // namespace
 
-std::string usage() {
+std::string usage(const std::string& defaultDataDir) {
   return "usage: storygame [options]\n"
          "  --headless               draw into memory, no window\n"
          "  --frames N               run N frames, then quit\n"
@@ -35,7 +35,7 @@ std::string usage() {
          "  --content DIR            content pack folder (default: the built-in pack);\n"
          "                           repeat to search several folders in order\n"
          "  --scene NAME             first scene to load\n"
-         "  --data-dir DIR           persistent data folder\n"
+         "  --data-dir DIR           the data folder (default below)\n"
          "  --script FILE            scripted input\n"
          "  --screenshot FILE        PNG of the last frame\n"
          "  --screenshot-every K DIR PNG of every K-th frame into DIR\n"
@@ -43,7 +43,21 @@ std::string usage() {
          "  --content-server URL     address of the content server\n"
          "  --seed N                 seed of the random source\n"
          "  --debug-lines            draw the debug lines over the frame\n"
-         "  --help                   this text\n";
+         "  --help                   this text\n"
+         "\n"
+         "Without a display the game says so and runs headless.\n"
+         "\n"
+         "The data folder keeps, between runs, the player's progress and the age answer\n"
+         "(account.save), the analytics events still to send, the reminders and the\n"
+         "settings. The default is " + defaultDataDir + "\n"
+         "($XDG_DATA_HOME/storygame, else ~/.local/share/storygame). To start afresh,\n"
+         "remove it or give --data-dir a new folder.\n"
+         "\n"
+         "Exit codes:\n"
+         "  0  the run ended: the window closed, the game quit, or --frames or --seconds ran out\n"
+         "  1  the game could not start (nothing to draw into, the first scene did not load),\n"
+         "     or the --screenshot was not written\n"
+         "  2  a bad command line or input script, or a picture folder that cannot be made\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {

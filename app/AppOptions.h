@@ -36,6 +36,7 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
-std::string usage();
+// The --help text; it names the data folder used when --data-dir is not given.
+std::string usage(const std::string& defaultDataDir);
 
 }  // namespace app

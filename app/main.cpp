@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (!parsed.error.empty()) return fail(parsed.error + " (see --help)", 2);
   const app::AppOptions& opt = parsed.options;
   if (opt.help) {
-    std::fputs(app::usage().c_str(), stdout);
+    std::fputs(app::usage(engine::io::defaultDataDir().string()).c_str(), stdout);
     return 0;
   }
 

@@ -31,11 +31,15 @@ function(project_precompile name header)
   endif()
 endfunction()
 
-# project_test(NAME SOURCES... LIBS libs...)
+# project_test(NAME SOURCES... LIBS libs... [LABELS labels...])
 #   A GoogleTest executable registered with CTest, each test case its own
-#   CTest entry so that `ctest -j` spreads them over the cores.
+#   CTest entry so that `ctest -j` spreads them over the cores. Its cases carry
+#   the LABELS (default "unit") for `ctest -L`.
 function(project_test name)
-  cmake_parse_arguments(PT "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(PT "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT PT_LABELS)
+    set(PT_LABELS unit)
+  endif()
   add_executable(${name} ${PT_SOURCES} ${PT_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${PT_LIBS} test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -49,6 +53,39 @@ function(project_test name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The labels are set once the cases are known: the properties above reach
+  # set_tests_properties as one flat list, which would split a list of labels.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file}
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${PT_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+endfunction()
+
+# game_family_libraries(VAR)
+#   The library of every folder of game/games/ (game_<family>; game_games_common
+#   for common/), for whatever must know every mini-game: the executable, the
+#   catalogue tables. A folder that builds no such library stops the configure,
+#   rather than leaving its games out unseen. Call it after game/ is added.
+function(game_family_libraries var)
+  set(root ${PROJECT_SOURCE_DIR}/game/games)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  list(SORT children)
+  set(libs)
+  foreach(family ${children})
+    if(NOT IS_DIRECTORY ${root}/${family})
+      continue()
+    endif()
+    set(lib game_${family})
+    if(family STREQUAL "common")
+      set(lib game_games_common)
+    endif()
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "game/games/${family}/ builds no library ${lib}: a family folder needs a CMakeLists.txt "
+                          "building it from its sources, as game/games/puzzles/CMakeLists.txt does")
+    endif()
+    list(APPEND libs ${lib})
+  endforeach()
+  set(${var} ${libs} PARENT_SCOPE)
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt,

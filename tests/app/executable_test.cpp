@@ -145,3 +145,28 @@ TEST(Executable, BadInputOnTheCommandLineIsOneLineAndExitCode2) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
   }
 }
+
+// --help tells a player where the game keeps the progress between runs (the
+// folder a run without --data-dir really writes to) and what each exit code means.
+TEST(Executable, HelpNamesTheDefaultDataFolderAndTheExitCodes) {
+  const fs::path xdg = outDir("help-xdg");
+  struct Case {
+    std::string env;
+    std::string says;
+  } cases[] = {
+      {"env XDG_DATA_HOME='" + xdg.string() + "' HOME=/home/kid", "The default is " + (xdg / "storygame").string() + "\n"},
+      {"env -u XDG_DATA_HOME HOME=/home/kid", "The default is /home/kid/.local/share/storygame\n"},
+  };
+  for (const Case& c : cases) {
+    GameRun r = runGame("--help", c.env);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.env << "\n" << r.output;
+    EXPECT_NE(r.output.find("the player's progress and the age answer"), std::string::npos) << r.output;
+    for (const char* code : {"Exit codes:\n  0  ", "\n  1  ", "\n  2  "})
+      EXPECT_NE(r.output.find(code), std::string::npos) << code << "\n" << r.output;
+  }
+
+  GameRun run = runGame("--headless --frames 2 --fixed-step 0.0166667", cases[0].env);
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_TRUE(fs::is_regular_file(xdg / "storygame" / "account.save")) << run.output;
+}
