@@ -70,7 +70,9 @@ TEST_F(DefenceTest, TwoSpotsTappedOverAndOverWinNoThreeStars) {
     }
     seconds(1.2);
     EXPECT_LT(g->life, g->maxPersonsLife) << "bitten nowhere";
-    if (const auto* win = lastMenu("MENU-WIN")) EXPECT_LT(win->stars, 3);
+    if (const auto* win = lastMenu("MENU-WIN")) {
+      EXPECT_LT(win->stars, 3);
+    }
   }
 }
 
