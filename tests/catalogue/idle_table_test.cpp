@@ -158,10 +158,9 @@ const std::set<std::string> kTappingIsTheGame = {
 
 using RandomHand = std::tuple<std::string, uint32_t>;  // scene, seed
 
-// Still won with three stars by random taps on a seed: the boat trip, whose
-// random steering lands on enough jugs, and the competition, whose rival
-// drifts into the child's way.
-const std::set<RandomHand> kStillWonByRandomTaps = {{"demo-islands", 3}, {"demo-run-competition", 3}};
+// Still won with three stars by random taps on a seed: the competition, whose
+// rival drifts into the child's way.
+const std::set<RandomHand> kStillWonByRandomTaps = {{"demo-run-competition", 3}};
 
 std::vector<RandomHand> randomHands() {
   std::vector<RandomHand> out;
