@@ -90,21 +90,12 @@ const char* const kDragRight = "drag-right";
 
 using OneMove = std::tuple<std::string, std::string>;  // scene, a button's name or a drag
 
-// Still won by one move: in the competition the rival drifts back into a
-// child who sits on one way, and the bump's push back gives a lead that the
-// rest of the race does not undo.
-const std::set<OneMove> kStillWonByOneMove = {{"demo-run-competition", "button-up"},
-                                              {"demo-run-competition", "button-down"}};
-
 std::vector<OneMove> oneMoves() {
   std::vector<OneMove> out;
-  auto add = [&](const std::string& scene, const std::string& move) {
-    if (!kStillWonByOneMove.count({scene, move})) out.emplace_back(scene, move);
-  };
   for (const std::string& scene : scenesPlaying(runnerClasses())) {
-    for (const std::string& button : sceneObjectsNamed(scene, "button-")) add(scene, button);
-    add(scene, kDragLeft);
-    add(scene, kDragRight);
+    for (const std::string& button : sceneObjectsNamed(scene, "button-")) out.emplace_back(scene, button);
+    out.emplace_back(scene, kDragLeft);
+    out.emplace_back(scene, kDragRight);
   }
   return out;
 }
@@ -158,17 +149,12 @@ const std::set<std::string> kTappingIsTheGame = {
 
 using RandomHand = std::tuple<std::string, uint32_t>;  // scene, seed
 
-// Still won with three stars by random taps on a seed: the boat trip, whose
-// random steering lands on enough jugs, and the competition, whose rival
-// drifts into the child's way.
-const std::set<RandomHand> kStillWonByRandomTaps = {{"demo-islands", 3}, {"demo-run-competition", 3}};
-
 std::vector<RandomHand> randomHands() {
   std::vector<RandomHand> out;
   for (const std::string& scene : gameSceneNames())
     if (scene != "video")  // its movie is not in the content yet
       for (uint32_t seed : kTapSeeds)
-        if (!kStillWonByRandomTaps.count({scene, seed})) out.emplace_back(scene, seed);
+        out.emplace_back(scene, seed);
   return out;
 }
 
