@@ -61,6 +61,17 @@ function(project_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
+# game_family_library(FAMILY VAR)
+#   The library that game/games/FAMILY/ builds: game_FAMILY (game_games_common
+#   for common/).
+function(game_family_library family var)
+  if(family STREQUAL "common")
+    set(${var} game_games_common PARENT_SCOPE)
+  else()
+    set(${var} game_${family} PARENT_SCOPE)
+  endif()
+endfunction()
+
 # game_family_libraries(VAR)
 #   The library of every folder of game/games/ (game_<family>; game_games_common
 #   for common/), for whatever must know every mini-game: the executable, the
@@ -75,10 +86,7 @@ function(game_family_libraries var)
     if(NOT IS_DIRECTORY ${root}/${family})
       continue()
     endif()
-    set(lib game_${family})
-    if(family STREQUAL "common")
-      set(lib game_games_common)
-    endif()
+    game_family_library(${family} lib)
     if(NOT TARGET ${lib})
       message(FATAL_ERROR "game/games/${family}/ builds no library ${lib}: a family folder needs a CMakeLists.txt "
                           "building it from its sources, as game/games/puzzles/CMakeLists.txt does")

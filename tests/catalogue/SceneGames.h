@@ -15,28 +15,44 @@
 
 namespace testing_support {
 
-// Every component type in the scene's object tree (empty when the file cannot be read).
-inline std::set<std::string> sceneComponentTypes(const std::string& scene) {
-  std::set<std::string> types;
+// Calls `visit` with every object of the scene's tree, in file order (nothing
+// when the file cannot be read); the source folder's file wins over the build's.
+template <typename Visit>
+void forEachSceneObject(const std::string& scene, Visit&& visit) {
   for (const char* root : {PROJECT_SOURCE_DIR "/content/scenes/", PROJECT_BINARY_DIR "/content/scenes/"}) {
     std::ifstream in(std::filesystem::path(root) / (scene + ".json"));
     if (!in) continue;
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded()) continue;
     std::vector<const nlohmann::json*> open{&doc};
-    while (!open.empty()) {
-      const nlohmann::json* o = open.back();
-      open.pop_back();
+    for (size_t i = 0; i < open.size(); ++i) {
+      const nlohmann::json* o = open[i];
       if (!o->is_object()) continue;
-      if (auto c = o->find("components"); c != o->end() && c->is_array())
-        for (const auto& comp : *c)
-          if (comp.is_object() && comp.contains("type") && comp["type"].is_string()) types.insert(comp["type"]);
+      visit(*o);
       for (const char* key : {"objects", "children"})
         if (auto k = o->find(key); k != o->end() && k->is_array())
           for (const auto& child : *k) open.push_back(&child);
     }
-    break;
+    return;
   }
+}
+
+// Calls `visit` with every component of every object of the scene's tree.
+template <typename Visit>
+void forEachSceneComponent(const std::string& scene, Visit&& visit) {
+  forEachSceneObject(scene, [&](const nlohmann::json& o) {
+    if (auto c = o.find("components"); c != o.end() && c->is_array())
+      for (const auto& comp : *c)
+        if (comp.is_object()) visit(comp);
+  });
+}
+
+// Every component type in the scene's object tree (empty when the file cannot be read).
+inline std::set<std::string> sceneComponentTypes(const std::string& scene) {
+  std::set<std::string> types;
+  forEachSceneComponent(scene, [&](const nlohmann::json& comp) {
+    if (comp.contains("type") && comp["type"].is_string()) types.insert(comp["type"]);
+  });
   return types;
 }
 
@@ -51,27 +67,13 @@ inline std::string sceneGameOf(const std::string& scene, const std::vector<std::
 // The names of every object in the scene's tree that start with `prefix`, each once, in file order.
 inline std::vector<std::string> sceneObjectsNamed(const std::string& scene, const std::string& prefix) {
   std::vector<std::string> names;
-  for (const char* root : {PROJECT_SOURCE_DIR "/content/scenes/", PROJECT_BINARY_DIR "/content/scenes/"}) {
-    std::ifstream in(std::filesystem::path(root) / (scene + ".json"));
-    if (!in) continue;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) continue;
-    std::vector<const nlohmann::json*> open{&doc};
-    while (!open.empty()) {
-      const nlohmann::json* o = open.front();
-      open.erase(open.begin());
-      if (!o->is_object()) continue;
-      if (auto n = o->find("name"); n != o->end() && n->is_string()) {
-        const std::string name = *n;
-        if (name.rfind(prefix, 0) == 0 && std::find(names.begin(), names.end(), name) == names.end())
-          names.push_back(name);
-      }
-      for (const char* key : {"objects", "children"})
-        if (auto k = o->find(key); k != o->end() && k->is_array())
-          for (const auto& child : *k) open.push_back(&child);
+  forEachSceneObject(scene, [&](const nlohmann::json& o) {
+    if (auto n = o.find("name"); n != o.end() && n->is_string()) {
+      const std::string name = *n;
+      if (name.rfind(prefix, 0) == 0 && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
     }
-    break;
-  }
+  });
   return names;
 }
 

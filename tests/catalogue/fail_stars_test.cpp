@@ -13,6 +13,7 @@
 #include "game/data/LEVELS.h"
 #include "game/framework/menus/Interface.h"
 #include "tests/support/PlayFixture.h"
+#include "tests/catalogue/SceneGames.h"
 #include "tests/support/SceneCatalogue.h"
 
 namespace testing_support {
@@ -20,21 +21,10 @@ namespace {
 
 // The copper time of a demo scene's level record (0 without one).
 float demoClock(const std::string& scene) {
-  std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR "/content/scenes") / (scene + ".json"));
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   float clock = 0;
-  std::vector<const nlohmann::json*> open{&doc};
-  while (!open.empty()) {
-    const nlohmann::json* o = open.back();
-    open.pop_back();
-    if (!o->is_object()) continue;
-    if (auto c = o->find("components"); c != o->end() && c->is_array())
-      for (const auto& comp : *c)
-        if (comp.is_object() && comp.value("type", "") == "DemoLevel") clock = comp.value("timeCooper", 0.0f);
-    for (const char* key : {"objects", "children"})
-      if (auto k = o->find(key); k != o->end() && k->is_array())
-        for (const auto& child : *k) open.push_back(&child);
-  }
+  forEachSceneComponent(scene, [&](const nlohmann::json& comp) {
+    if (comp.value("type", "") == "DemoLevel") clock = comp.value("timeCooper", 0.0f);
+  });
   return clock;
 }
 
