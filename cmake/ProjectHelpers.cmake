@@ -19,16 +19,52 @@ function(project_library name)
     target_link_libraries(${name} PRIVATE ${PL_PRIVATE_DEPS})
   endif()
   add_library(${name}::whole ALIAS ${name})
-  project_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/precompiled/Common.h)
+  project_precompile(${name} library)
 endfunction()
 
-# project_precompile(TARGET HEADER)
-#   The header, compiled once for the target, read first by each of its files.
+# project_precompile(TARGET KIND)
+#   The common headers, compiled once for the whole build and read first by
+#   each file of TARGET: KIND "library" (cmake/precompiled/Common.h, compiled
+#   as a shared library's code) or "test" (cmake/precompiled/Tests.h, compiled
+#   as a test program's). A compiled header is about 130 MB, so one per kind
+#   instead of one per target keeps a build tree a few gigabytes smaller.
 #   Off with -DPRECOMPILED_HEADERS=OFF.
-function(project_precompile name header)
-  if(PRECOMPILED_HEADERS)
-    target_precompile_headers(${name} PRIVATE ${header})
+function(project_precompile name kind)
+  if(NOT PRECOMPILED_HEADERS)
+    return()
   endif()
+  set(holder precompiled_${kind})
+  if(NOT TARGET ${holder})
+    # The holder is compiled with the flags of the targets that read its
+    # header: a compiled header is used only by a compilation whose options
+    # match (GCC says so under -Winvalid-pch, which -Werror makes fatal).
+    add_library(${holder} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled/holder.cpp)
+    target_include_directories(${holder} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${holder} PRIVATE nlohmann_json::nlohmann_json)
+    if(kind STREQUAL "library")
+      set_target_properties(${holder} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/Common.h)
+    elseif(kind STREQUAL "test")
+      target_link_libraries(${holder} PRIVATE GTest::gtest)
+      project_test_compile_settings(${holder})
+      target_precompile_headers(${holder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/precompiled/Tests.h)
+    else()
+      message(FATAL_ERROR "project_precompile: unknown kind ${kind}")
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${holder})
+endfunction()
+
+# project_test_compile_settings(TARGET)
+#   What every test program is compiled with.
+function(project_test_compile_settings name)
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # Test code needs no deep optimisation: in optimised builds it is compiled at
+  # -O1 (the code under test keeps the build's own level), which more than
+  # halves the optimiser's share of a test file.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endfunction()
 
 # project_test(NAME SOURCES... LIBS libs... [LABELS labels...])
@@ -42,22 +78,19 @@ function(project_test name)
   endif()
   add_executable(${name} ${PT_SOURCES} ${PT_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${PT_LIBS} test_support GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # Test code needs no deep optimisation: in optimised builds it is compiled at
-  # -O1 (the code under test keeps the build's own level), which more than
-  # halves the optimiser's share of a test file.
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
-  project_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/precompiled/Tests.h)
+  project_test_compile_settings(${name})
+  project_precompile(${name} test)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
-  # The labels are set once the cases are known: the properties above reach
-  # set_tests_properties as one flat list, which would split a list of labels.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  # The labels and the environment (no window, no sound device) are set once
+  # the cases are known: properties given to gtest_discover_tests reach
+  # set_tests_properties as one flat list, which would split a list value.
   set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${labels_file}
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${PT_LABELS}\")\nendif()\n")
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${PT_LABELS}\"\n"
+    "    ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n"
+    "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 

@@ -166,7 +166,7 @@ TEST_P(PauseTable, HoldsTheLevelAndPlaysOnAsWithoutThePause) {
   ASSERT_TRUE(g) << scene << " has no game";
   seconds(kPlayBefore);
   ASSERT_TRUE(g) << scene << " closed by itself";
-  if (!g->IsRunning()) GTEST_SKIP() << scene << " ended before the pause";
+  ASSERT_TRUE(g->IsRunning()) << scene << " ended before the pause: pause it sooner in this table";
 
   // What the pause button does.
   ASSERT_TRUE(g->interFace) << scene << " has no heads-up display";
