@@ -45,10 +45,13 @@ std::vector<std::string> Content::list(std::string_view folder, std::string_view
     std::error_code ec;
     auto dir = root / std::string(folder);
     if (!std::filesystem::is_directory(dir, ec)) continue;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-      if (!e.is_regular_file()) continue;
-      auto name = e.path().filename().string();
-      if (!extension.empty() && e.path().extension().string() != extension) continue;
+    // A folder that cannot be read (to its end) lists what could be read: the
+    // walk reports errors through `ec` and never throws.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fileEc;
+      if (!it->is_regular_file(fileEc)) continue;
+      auto name = it->path().filename().string();
+      if (!extension.empty() && it->path().extension().string() != extension) continue;
       out.insert(std::string(folder) + "/" + name);
     }
   }

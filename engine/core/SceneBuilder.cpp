@@ -636,7 +636,7 @@ void World::unloadForSingle(const std::vector<Object*>& keep) {
     if (!(*r)->keepAcrossScenes_ && !keepSet.count(*r)) destroy(*r);
 }
 
-bool World::loadScene(std::string_view name, LoadMode mode) {
+bool World::loadScene(std::string_view name, LoadMode mode, std::vector<Object*>* built) {
   std::string rel = "scenes/" + std::string(name) + ".json";
   if (!content_.exists(rel)) {
     log::error("Scene \"" + std::string(name) + "\" not found");
@@ -649,6 +649,7 @@ bool World::loadScene(std::string_view name, LoadMode mode) {
   auto roots = build(*doc, rel, nullptr, false);
   if (mode == LoadMode::Single) unloadForSingle(roots);
   commit(roots);
+  if (built) *built = roots;
   return true;
 }
 

@@ -100,7 +100,8 @@ class World {
   // read, or holds no scene (a wrong shape, objects nested deeper than
   // kMaxObjectDepth), is logged with the reason and builds nothing: false.
   static constexpr size_t kMaxObjectDepth = 64;
-  bool loadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+  // `roots`, when given, receives the scene's top-level objects.
+  bool loadScene(std::string_view name, LoadMode mode = LoadMode::Single, std::vector<Object*>* roots = nullptr);
   std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
   // The scene file loaded last by name (set before its objects are created); empty before any.
   const std::string& lastSceneName() const { return lastScene_; }

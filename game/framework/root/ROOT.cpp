@@ -154,7 +154,7 @@ void ROOT::openGame(const RecordLevel* level) {
     const bool present = world().content().exists("scenes/" + level->visual + ".json");
     if (present) {
       setCurrentLevel(level);
-      if (openScene(level->visual)) return;
+      if (openLevelScene(level->visual)) return;
       setCurrentLevel(before ? &*before : nullptr);
     }
     const GameType line = LEVELS::GetGameType(level->id);
@@ -218,6 +218,19 @@ bool ROOT::openScene(const std::string& sceneName) {
     return false;
   }
   return world().loadScene(sceneName, engine::LoadMode::Additive);
+}
+
+bool ROOT::openLevelScene(const std::string& sceneName) {
+  std::vector<engine::Object*> roots;
+  if (!world().loadScene(sceneName, engine::LoadMode::Additive, &roots)) return false;
+  for (engine::Object* r : roots)
+    if (!r->destroyed() && r->getComponentInChildren<Game>(true)) return true;
+  // Nothing in it could be played or left: the player would stand before an
+  // empty screen with no way back.
+  engine::log::error("scenes/" + sceneName + ".json: no game in the scene; not loaded");
+  for (engine::Object* r : roots)
+    if (!r->destroyed()) world().destroy(r);
+  return false;
 }
 
 void ROOT::goToURL(const std::string& url) {

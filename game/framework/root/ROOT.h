@@ -46,6 +46,8 @@ class ROOT : public engine::Component {
   static std::string IndexSceneOf(GameType gameType);
   // Loads the scene additively; false (logged) when the content has no such scene.
   bool openScene(const std::string& sceneName);
+  // A level's scene: as openScene, and false (logged, nothing kept) when it holds no game.
+  bool openLevelScene(const std::string& sceneName);
   // Opens an http or https address through the device; anything else is logged and dropped.
   void goToURL(const std::string& url);
   void refreshMemory();

@@ -210,6 +210,17 @@ TEST(SceneFiles, MissingSceneLogsTheNameAndChangesNothing) {
   EXPECT_NE(w.find("keep"), nullptr);
 }
 
+TEST(SceneFiles, AFolderWithAnEntryThatCannotBeReadStillListsTheRest) {
+  TempDir pack;
+  pack.write("scenes/good.json", R"({"objects": []})");
+  // A link to itself cannot be followed: asking what it is fails (ELOOP).
+  std::filesystem::create_symlink("loop.json", pack.path() / "scenes/loop.json");
+  engine::Content content({pack.path()});
+  std::vector<std::string> listed;
+  ASSERT_NO_THROW(listed = content.list("scenes", ".json"));
+  EXPECT_EQ(listed, std::vector<std::string>{"scenes/good.json"});
+}
+
 TEST(SceneFiles, SingleLoadReplacesAdditiveKeepsAndKeptObjectsSurvive) {
   TempDir dir;
   dir.write("scenes/one.json", R"({"objects": [{"name": "one"}]})");

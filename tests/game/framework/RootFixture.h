@@ -2,6 +2,7 @@
 // A test world over the game content and the shell's test scenes, with the
 // shell's process-wide state cleared before and after, a data folder of its
 // own, analytics kept in memory and web addresses caught instead of opened.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,11 +65,24 @@ inline std::vector<std::filesystem::path> shellContent(const std::filesystem::pa
   return roots;
 }
 
-// Names of the root objects whose name starts with "opened:" (the stub scenes).
+// A stub scene: one object named "opened:NAME" holding a test game (a level
+// scene without a game is refused as unreadable), so that an opened scene can
+// be seen.
+inline std::string stubScene(const std::string& name) {
+  return "{\"objects\": [{\"name\": \"opened:" + name +
+         "\", \"components\": [{\"type\": \"TestPuzzleGame\", \"interfaceOn\": false}]}]}";
+}
+
+// Names of the objects whose name starts with "opened:" (the stub scenes; a
+// game moves its object under the root object, so the whole tree is searched).
 inline std::vector<std::string> openedScenes(engine::World& world) {
   std::vector<std::string> out;
-  for (engine::Object* o : world.roots())
+  std::function<void(engine::Object*)> visit = [&](engine::Object* o) {
+    if (o->destroyed()) return;
     if (o->name().rfind("opened:", 0) == 0) out.push_back(o->name().substr(7));
+    for (engine::Object* c : o->children()) visit(c);
+  };
+  for (engine::Object* o : world.roots()) visit(o);
   return out;
 }
 

@@ -56,7 +56,7 @@ class IndexTest : public ::testing::Test {
   }
   // Level scenes that only name themselves, so an opened level can be seen.
   void stubLevels(const std::vector<std::string>& ids) {
-    for (const auto& id : ids) levels.write("scenes/" + id + ".json", "{\"objects\": [{\"name\": \"opened:" + id + "\"}]}");
+    for (const auto& id : ids) levels.write("scenes/" + id + ".json", shell_test::stubScene(id));
   }
 
   // Loads the scene as the router does and steps until the index has started.

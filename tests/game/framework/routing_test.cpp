@@ -26,7 +26,7 @@ class RoutingProbe : public ObjBase {
 struct Shell {
   explicit Shell(const std::vector<std::string>& levelScenes = {}) {
     for (const auto& scene : levelScenes)
-      levels.write("scenes/" + scene + ".json", "{\"objects\": [{\"name\": \"opened:" + scene + "\"}]}");
+      levels.write("scenes/" + scene + ".json", shell_test::stubScene(scene));
     levels.write("scenes/other-apps.json", "{\"objects\": [{\"name\": \"opened:other-apps\"}]}");
     // The stub scenes are searched first: they stand in for the pack's real screens and levels.
     tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{

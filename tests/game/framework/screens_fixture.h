@@ -27,7 +27,7 @@ class ScreensWorld {
     std::vector<std::string> stubs{"index", "index-puzzle", "index-tetris", "index-memory", "other-apps"};
     for (const auto& level : game::LEVELS::levels()) stubs.push_back(level.visual);
     for (const auto& scene : stubs)
-      stubDir.write("scenes/" + scene + ".json", "{\"objects\": [{\"name\": \"opened:" + scene + "\"}]}");
+      stubDir.write("scenes/" + scene + ".json", shell_test::stubScene(scene));
     // The stubs come first: they stand in for the real indexes and levels.
     tw = std::make_unique<testing_support::TestWorld>(std::vector<std::filesystem::path>{
         stubDir.path(), PROJECT_SOURCE_DIR "/content", PROJECT_BINARY_DIR "/content"});

@@ -35,6 +35,9 @@ TEST_F(UnreadableLevel, ItsTileLeadsBackToTheIndex) {
       {"a list, not a scene", R"([{"name": "a"}])", "scenes/scene-0A.json: /: expected a JSON object"},
       {"an object that is no object", R"({"objects": [{"name": "a"}, "b"]})",
        "scenes/scene-0A.json: /objects/1: expected an object; not loaded"},
+      {"a scene with no game", R"({"objects": [{"name": "a"}]})",
+       "scenes/scene-0A.json: no game in the scene; not loaded"},
+      {"an empty scene", R"({"objects": []})", "scenes/scene-0A.json: no game in the scene; not loaded"},
       {"objects nested 100,000 deep", deep, "scenes/scene-0A.json: not readable: lists and objects nested deeper than"},
   };
   for (const Case& c : cases) {
