@@ -132,6 +132,26 @@ class GeometryBatch {
         return;
       }
     }
+    // A picture the atlas keeps turned a quarter: SDL's rasteriser reads such
+    // a part one texel off along the turned side (a row of what lies beyond
+    // it shows, its last row is lost), so at one pixel a texel it is copied
+    // turned back instead.
+    if (software_ && renderer_ && texture_ && coversRectangle(c, tri, q) && uniformColour(c) &&
+        pictureAlongAxes(c, q, true)) {
+      SDL_Vertex ul = c[q[0]], ur = c[q[1]], lr = c[q[2]];
+      if (pixelSnap() && onePixelATexel(ul, lr, true)) {
+        const float dx = roundHalfAway(ul.position.x) - ul.position.x;
+        const float dy = roundHalfAway(ul.position.y) - ul.position.y;
+        for (SDL_Vertex* v : {&ul, &ur, &lr})
+          v->position = {roundHalfAway(v->position.x + dx), roundHalfAway(v->position.y + dy)};
+        if (onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(ur) && onWholePixelsAndTexels(lr)) {
+          copyTurned(ul, ur, lr);
+          last_[0] = -1;
+          ++counters().copies;
+          return;
+        }
+      }
+    }
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), c, c + 4);
     triangle(base + tri[0], base + tri[1], base + tri[2]);
@@ -315,6 +335,13 @@ class GeometryBatch {
     const SDL_Rect src{roundToInt(std::min(u0, u1)), roundToInt(std::min(v0, v1)),
                        roundToInt(std::fabs(u1 - u0)), roundToInt(std::fabs(v1 - v0))};
     const int flip = (u1 < u0 ? SDL_FLIP_HORIZONTAL : 0) | (v1 < v0 ? SDL_FLIP_VERTICAL : 0);
+    prepareCopy(c);
+    if (flip) SDL_RenderCopyEx(renderer_, texture_, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopy(renderer_, texture_, &src, &dst);
+  }
+
+  // The texture's tint and blend for a copy in colour c.
+  void prepareCopy(const SDL_Color& c) {
     if (!colourMod_ || c.r != mod_.r || c.g != mod_.g || c.b != mod_.b || c.a != mod_.a) {
       SDL_SetTextureColorMod(texture_, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(texture_, c.a);
@@ -323,10 +350,34 @@ class GeometryBatch {
     }
     if (!copyBlendSet_) SDL_SetTextureBlendMode(texture_, toSdl(blend_));
     copyBlendSet_ = true;
-    if (flip) SDL_RenderCopyEx(renderer_, texture_, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
-    else SDL_RenderCopy(renderer_, texture_, &src, &dst);
   }
-
+  // A quarter-turned part from its screen corners upper left, upper right and
+  // lower right: the part's rectangle in the texture, turned a quarter (and
+  // mirrored where the corners say so) about the screen rectangle's centre.
+  void copyTurned(const SDL_Vertex& ul, const SDL_Vertex& ur, const SDL_Vertex& lr) {
+    drawPending();
+    const SDL_Color c = ul.color;
+    const float u0 = ul.tex_coord.x * textureWf_, v0 = ul.tex_coord.y * textureHf_;
+    const float u1 = lr.tex_coord.x * textureWf_, v1 = lr.tex_coord.y * textureHf_;
+    const SDL_Rect src{roundToInt(std::min(u0, u1)), roundToInt(std::min(v0, v1)), roundToInt(std::fabs(u1 - u0)),
+                       roundToInt(std::fabs(v1 - v0))};
+    const int x0 = roundToInt(ul.position.x), y0 = roundToInt(ul.position.y);
+    const int w = roundToInt(lr.position.x) - x0, h = roundToInt(lr.position.y) - y0;
+    // The part's rectangle before the turn, centred where the picture shows.
+    const SDL_FRect dst{float(x0) + float(w - src.w) / 2, float(y0) + float(h - src.h) / 2, float(src.w),
+                        float(src.h)};
+    // Which corner of the part shows at the screen's upper left: its right
+    // side (u1 > u0) means a quarter back against the clock, its left side a
+    // quarter with it; the part read downwards along the top (v1 side) or
+    // upwards tells whether it is mirrored as well.
+    const bool fromRight = u0 > u1;
+    const bool downAlongTop = ur.tex_coord.y * textureHf_ > v0;
+    const double angle = fromRight ? 270 : 90;
+    const bool mirrored = fromRight != downAlongTop;
+    prepareCopy(c);
+    SDL_RenderCopyExF(renderer_, texture_, &src, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  }
   // The two triangles of a quad use all four corners and share a diagonal of
   // the upright rectangle the corners form; q gets the corners as upper left,
   // upper right, lower right, lower left.
@@ -372,17 +423,24 @@ class GeometryBatch {
     return packed(c[1].color) == first && packed(c[2].color) == first && packed(c[3].color) == first;
   }
   // u changes from the left corners to the right ones and not down a side, v
-  // from the top corners to the bottom ones and not along an edge.
-  static bool pictureAlongAxes(const SDL_Vertex (&c)[4], const int q[4]) {
+  // from the top corners to the bottom ones and not along an edge. Turned: the
+  // part lies turned a quarter in its texture, u running down the sides and v
+  // along the top and bottom.
+  static bool pictureAlongAxes(const SDL_Vertex (&c)[4], const int q[4], bool turned = false) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 1e-6f; };
-    const SDL_FPoint ul = c[q[0]].tex_coord, ur = c[q[1]].tex_coord, lr = c[q[2]].tex_coord, ll = c[q[3]].tex_coord;
+    auto t = [&](int k) {
+      const SDL_FPoint p = c[q[k]].tex_coord;
+      return turned ? SDL_FPoint{p.y, p.x} : p;
+    };
+    const SDL_FPoint ul = t(0), ur = t(1), lr = t(2), ll = t(3);
     return same(ul.x, ll.x) && same(ur.x, lr.x) && same(ul.y, ur.y) && same(ll.y, lr.y) && !same(ul.x, ur.x) &&
            !same(ul.y, ll.y);
   }
-  bool onePixelATexel(const SDL_Vertex& ul, const SDL_Vertex& lr) const {
+  bool onePixelATexel(const SDL_Vertex& ul, const SDL_Vertex& lr, bool turned = false) const {
     const float w = lr.position.x - ul.position.x, h = lr.position.y - ul.position.y;
-    const float tw = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * textureWf_;
-    const float th = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * textureHf_;
+    const float across = std::fabs(lr.tex_coord.x - ul.tex_coord.x) * textureWf_;
+    const float down = std::fabs(lr.tex_coord.y - ul.tex_coord.y) * textureHf_;
+    const float tw = turned ? down : across, th = turned ? across : down;
     return std::fabs(w - tw) <= 1e-2f && std::fabs(h - th) <= 1e-2f;
   }
   // A whole quad's copy reads exactly its picture part, up to the texture's
