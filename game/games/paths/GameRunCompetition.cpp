@@ -225,8 +225,12 @@ void GameRunCompetition::correctEnemies() {
     GameRunCompetition_Enemy* e = h.get();
     if (!e || !w) continue;
     if (lead > 0) {
+      // The walker runs into a rival that falls back toward it or past it, or
+      // runs level with it; one coming up from behind faster than the rivals'
+      // drift runs into the walker and is not pushed (else a child sitting in
+      // its way would push it back every 2 s).
       if (distXY(e->object().position(), w->position()) <= 2 * r) {
-        if (t >= nextEnemyBumpTime) {
+        if (t >= nextEnemyBumpTime && e->loseSpeed > -loseSpeed) {
           engine::log::info("---- push enemy!! " + secondsText(t));
           e->SetLoseSpeed(loseSpeed * bonusSpeedRate);
           nextEnemyBumpTime = t + 2;

@@ -1,9 +1,11 @@
 // The boat trip on its demo scene: steered by an oracle onto bonus islands and
-// away from rocks it arrives with water left; a child steering for the bonus
-// island just ahead gets three stars; steered into the rocks it runs
-// dry and fails; the grid geometry and the water thresholds as tables.
+// away from rocks it arrives with water left; a child planning over the rows
+// in sight gets three stars, one steering at random does not; steered into
+// the rocks it runs dry and fails; the grid geometry and the water thresholds
+// as tables.
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "game/games/arcade/GameIslands.h"
 #include "tests/game/games/arcade/HopFixture.h"
@@ -40,6 +42,25 @@ class IslandsTest : public testing_support::HopFixture {
                               gain(g, column(g, c, g->step + 1, 1), g->boatStepY - 2));
     return gain(g, c, g->boatStepY - 1) + next;
   }
+  // The first press of the best way through the rows in sight (the farthest
+  // row, still a point on the horizon, is not): the most water over them,
+  // a row farther counting a little less.
+  int bestWay(GameIslands* g) {
+    int first = -1;
+    double best = -1e9;
+    for (int dir : {-1, 1}) {
+      const double v = bestFrom(g, column(g, g->boatStepX, g->step, dir), g->step + 1, g->boatStepY - 1, 1);
+      if (v > best) best = v, first = dir;
+    }
+    return first;
+  }
+  double bestFrom(GameIslands* g, int c, int step, int row, double weight) {
+    const double here = weight * gain(g, c, row);
+    if (row <= 1) return here;
+    double next = -1e9;
+    for (int dir : {-1, 1}) next = std::max(next, bestFrom(g, column(g, c, step, dir), step + 1, row - 1, weight * 0.97));
+    return here + next;
+  }
   void sail(GameIslands* g, bool wisely) {
     while (!g->HasEnded()) {
       ASSERT_TRUE(stepUntil([&] { return !g->isBusy || g->HasEnded(); }, 3));
@@ -69,26 +90,30 @@ TEST_F(IslandsTest, SteeringForTheJugsArrivesWithWaterLeft) {
   EXPECT_EQ(eventCount("LevelComplete"), 2);
 }
 
-TEST_F(IslandsTest, AChildSteeringForTheBonusIslandsGetsThreeStars) {
-  // Whatever the draw of the islands.
-  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
-    SCOPED_TRACE(seed);
+TEST_F(IslandsTest, AChildPlanningOverTheRowsInSightGetsThreeStarsAndRandomSteeringDoesNot) {
+  // Whatever the draw of the islands: a child who sails the best way through
+  // the rows in sight wins three stars; one pressing left or right at random
+  // wins none, though it sails the whole trip.
+  auto trip = [&](uint32_t seed, bool planning) {
     newWorld(seed);
-    menus.clear();
+    freshAccount();
     GameIslands* g = play<GameIslands>(kScene);
-    ASSERT_TRUE(g);
-    // Only the row coming up counts: a bonus island there, else the side without a rock.
+    EXPECT_TRUE(g);
+    if (!g) return -1;
+    std::mt19937 rng(seed);
     while (!g->HasEnded()) {
-      ASSERT_TRUE(stepUntil([&] { return !g->isBusy || g->HasEnded(); }, 3));
+      EXPECT_TRUE(stepUntil([&] { return !g->isBusy || g->HasEnded(); }, 3));
       if (g->HasEnded()) break;
-      const int left = gain(g, column(g, g->boatStepX, g->step, -1), g->boatStepY - 1);
-      const int right = gain(g, column(g, g->boatStepX, g->step, 1), g->boatStepY - 1);
-      pressOnce(button(g, right >= left ? "button-right" : "button-left"));
+      const bool right = planning ? bestWay(g) > 0 : rng() % 2 == 1;
+      pressOnce(button(g, right ? "button-right" : "button-left"));
     }
     seconds(1.2);
-    ASSERT_TRUE(menuOpened("MENU-WIN")) << "water " << g->progressWaterValue;
-    EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3) << "water " << g->progressWaterValue << " of " << g->progressWaterMax;
-  }
+    EXPECT_TRUE(menuOpened("MENU-WIN") || menuOpened("MENU-FAIL"));
+    const auto* win = lastMenu("MENU-WIN");
+    return win ? win->stars : 0;
+  };
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) EXPECT_EQ(trip(seed, true), 3) << "planning, seed " << seed;
+  for (uint32_t seed = 1; seed <= 12; ++seed) EXPECT_LT(trip(seed, false), 3) << "at random, seed " << seed;
 }
 
 TEST_F(IslandsTest, SteeringIntoTheRocksRunsDry) {
@@ -113,6 +138,7 @@ TEST_F(IslandsTest, TheGridAndTheWaterThresholds) {
   GameIslands* g = open<GameIslands>(kScene);
   ASSERT_TRUE(g);
   g->range = {-500, -400, 1000, 660};
+  g->stepY = 4;
   struct Cell {
     int i, j;
     float x, y, scale;

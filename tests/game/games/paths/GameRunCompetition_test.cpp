@@ -1,11 +1,14 @@
 // The running competition on its demo race of 10 s: won with three stars by
-// running into the rival in the last seconds, failed by forced obstacle hits;
+// running into the rival in the last seconds, on any draw of the road; a
+// rival pushed when the walker runs into it, not when it comes up from
+// behind; failed by forced obstacle hits;
 // the same road as a catch; and a race whose time and ways the game cannot use.
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/games/paths/GameRunCompetition.h"
 #include "game/games/paths/GameRunCompetition_Enemy.h"
@@ -37,45 +40,92 @@ class CompetitionTest : public RunFixture {
     return false;
   }
   // The height to be at for the stones of the next stretch: the walker's own
-  // while no stone lies on it, else the nearest way without one; on a tie the
-  // way away from `keepOff` (the rival, whom a bump too early sends back only
-  // to come again).
-  float clearOf(GameRunCompetition* g, float keepOff, float ahead = 900) {
+  // while neither a stone nor the rival, when given (whom a bump too early
+  // sends back only to come again), lies on it, else the nearest way clear of
+  // both, else the nearest without a stone.
+  float clearOf(GameRunCompetition* g, engine::Object* rival, float ahead = 900) {
     const float wy = g->walkerObject()->position().y;
-    if (!stoneOn(g, wy, ahead)) return wy;
+    const float rx = rival ? rival->position().x - walkerX(g) : 0, ry = rival ? rival->position().y : 0;
+    auto rivalOn = [&](float y) {
+      return rival && rx > -2 * g->itemRadius && rx < ahead && std::fabs(ry - y) < 2.5f * g->itemRadius;
+    };
+    if (!stoneOn(g, wy, ahead) && !rivalOn(wy)) return wy;
     float best = wy, bestCost = 1e9f;
     for (const engine::Vec3& way : g->ways) {
       if (stoneOn(g, way.y, ahead)) continue;
-      const float cost = std::fabs(way.y - wy) - 0.01f * std::fabs(way.y - keepOff);
+      const float cost = std::fabs(way.y - wy) + (rivalOn(way.y) ? 1000 : 0);
       if (cost < bestCost) best = way.y, bestCost = cost;
     }
     return best;
   }
-  // Toward the rival, round the stones just ahead.
-  float towardRival(GameRunCompetition* g, float rivalY) {
-    return stoneOn(g, rivalY, 400) ? clearOf(g, rivalY, 400) : rivalY;
+  // Toward the rival, round the stones just ahead, while a bump would push it
+  // back (it is not coming up from behind); else toward the next star.
+  float towardRival(GameRunCompetition* g, game::GameRunCompetition_Enemy* rival) {
+    float y = rival->object().position().y;
+    if (rival->loseSpeed <= -g->loseSpeed) {
+      engine::Object* star = nextAhead(g, g->bonuses);
+      y = star ? star->position().y : g->walkerObject()->position().y;
+    }
+    return stoneOn(g, y, 400) ? clearOf(g, nullptr, 400) : y;
   }
 };
 
 TEST_F(CompetitionTest, PassingTheRivalInTheLastSecondsWinsThreeStars) {
+  // Whatever the draw of the road.
+  auto race = [&](uint32_t seed) {
+    SCOPED_TRACE(seed);
+    newWorld(seed);
+    engine::Random::global().seed(seed);
+    freshAccount();
+    GameRunCompetition* g = play<GameRunCompetition>("demo-run-competition");
+    ASSERT_NE(g, nullptr);
+    ASSERT_FALSE(g->catchMode());
+    const double start = g->startTime;
+    auto* rival = g->enemies.front().get();
+    ASSERT_NE(rival, nullptr);
+    EXPECT_NEAR(rival->object().position().x - walkerX(g), g->enemyFora, 2);
+    while (!g->HasEnded() && now() < start + 15) {
+      if (now() - start < g->runTime - 4)
+        glideTo(g, clearOf(g, &rival->object()));
+      else
+        glideTo(g, towardRival(g, rival));
+    }
+    ASSERT_TRUE(g->HasEnded());
+    EXPECT_NEAR(now() - start, 10, 2 * kDt);
+    EXPECT_GE(g->getOvertake(), g->enemyFora);
+    ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
+    EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
+  };
+  for (uint32_t seed = 0; seed < 12; ++seed) race(seed);
+}
+
+TEST_F(CompetitionTest, ARivalIsPushedWhenTheWalkerRunsIntoItNotWhenItComesUpFromBehind) {
   GameRunCompetition* g = play<GameRunCompetition>("demo-run-competition");
   ASSERT_NE(g, nullptr);
-  ASSERT_FALSE(g->catchMode());
-  const double start = g->startTime;
   auto* rival = g->enemies.front().get();
-  ASSERT_NE(rival, nullptr);
-  EXPECT_NEAR(rival->object().position().x - walkerX(g), g->enemyFora, 2);
-  while (!g->HasEnded() && now() < start + 15) {
-    if (now() - start < g->runTime - 4)
-      glideTo(g, clearOf(g, rival->object().position().y));
+  engine::Object* w = g->walkerObject();
+  const float pushed = g->loseSpeed * g->bonusSpeedRate;
+  struct Case {
+    const char* what;
+    float drift;  // the rival's, in units of the rivals' drift back
+    bool pushed;
+  } cases[] = {
+      {"falling back past the walker", 1, true},
+      {"running level with it", -0.01f, true},
+      {"coming up from behind", -4, false},
+  };
+  for (const Case& c : cases) {
+    // Just behind the walker on its way, the walker thus ahead of the rival.
+    rival->object().setPosition(w->position() + engine::Vec3{-10, 0, 0});
+    rival->loseSpeed = c.drift * g->loseSpeed;
+    rival->currShift = {0, 0, 0};
+    g->nextEnemyBumpTime = 0;
+    step();
+    if (c.pushed)
+      EXPECT_FLOAT_EQ(rival->loseSpeed, pushed) << c.what;
     else
-      glideTo(g, towardRival(g, rival->object().position().y));
+      EXPECT_FLOAT_EQ(rival->loseSpeed, c.drift * g->loseSpeed) << c.what;
   }
-  ASSERT_TRUE(g->HasEnded());
-  EXPECT_NEAR(now() - start, 10, 2 * kDt);
-  ASSERT_TRUE(stepUntil([&] { return menuOpened("MENU-WIN"); }, 3));
-  EXPECT_EQ(lastMenu("MENU-WIN")->stars, 3);
-  EXPECT_GE(g->getOvertake(), g->enemyFora);
 }
 
 TEST_F(CompetitionTest, ForcedHitsBringTheLeadToZeroAndFail) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "tests/game/games/tap_throw/TapChooseFixture.h"
@@ -33,11 +35,11 @@ TEST_F(ActionsTest, StepsTappedInOrderWinTwoSecondsAfterTheLastAndWrongTapsCostS
     menus.clear();
     GameActions* g = play<GameActions>("demo-actions");
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->buttons.size(), 4u);
+    ASSERT_EQ(g->buttons.size(), 6u);
     EXPECT_EQ(display(g)->dots, (std::vector<float>{3, 2, 1, 0}));
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 6; ++k) {
       // The wrong taps go to a later step, before the right one.
-      if (k < c.wrong) tapStep(g, 3);
+      if (k < c.wrong) tapStep(g, 5);
       tapStep(g, k);
       EXPECT_EQ(g->curr_n, k + 1);
     }
@@ -54,7 +56,7 @@ TEST_F(ActionsTest, StepsTappedInOrderWinTwoSecondsAfterTheLastAndWrongTapsCostS
     ASSERT_TRUE(win);
     EXPECT_EQ(win->stars, c.stars);
     EXPECT_EQ(win->result.value_or(""), c.result);
-    EXPECT_EQ(g->findWithNameDeep("pot")->getComponent<engine::Animator>()->state(), "sun");
+    EXPECT_EQ(g->findWithNameDeep("pot")->getComponent<engine::Animator>()->state(), "butterfly");
   }
 }
 
@@ -77,18 +79,23 @@ TEST_F(ActionsTest, TheThirdWrongTapFailsAtOnceAndTheStepJustTappedCountsAsWrong
 }
 
 TEST_F(ActionsTest, TheButtonsChangePlacesButKeepTheirOrder) {
-  // Each seed deals the four places anew; the steps keep their order in the list.
-  std::set<std::vector<float>> deals;
+  // Each seed deals the six places anew; the steps keep their order in the list.
+  std::set<std::vector<std::pair<float, float>>> deals;
+  const std::vector<std::pair<float, float>> places = {{-200, 100}, {-200, 265}, {0, 100},
+                                                       {0, 265},    {200, 100},  {200, 265}};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     newWorld(seed);
     GameActions* g = open<GameActions>("demo-actions");
     ASSERT_TRUE(g);
-    std::vector<float> xs;
-    for (int k = 0; k < 4; ++k) xs.push_back(testing_support::at(button(g, k)).x);
-    std::vector<float> sorted = xs;
+    std::vector<std::pair<float, float>> at;
+    for (int k = 0; k < 6; ++k) {
+      const engine::Vec3 p = button(g, k)->localPosition();
+      at.emplace_back(p.x, p.y);
+    }
+    std::vector<std::pair<float, float>> sorted = at;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<float>{-330, -110, 110, 330}));
-    deals.insert(xs);
+    EXPECT_EQ(sorted, places);
+    deals.insert(at);
   }
   EXPECT_GE(deals.size(), 3u) << "the places were not shuffled";
 }
