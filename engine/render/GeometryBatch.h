@@ -114,38 +114,29 @@ class GeometryBatch {
   // upright quad of one colour whose picture runs along the screen axes goes
   // straight to a rectangle copy (moved onto whole pixels first when it shows
   // its picture at one pixel a texel), without the search for pairs among the
-  // triangles; any other quad takes the triangle path.
+  // triangles. One whose picture the atlas keeps turned a quarter is copied
+  // turned back when it shows it at one pixel a texel: SDL's rasteriser reads
+  // such a part one texel off along the turned side (a row of what lies
+  // beyond it shows, its last row is lost). Any other quad takes the triangle
+  // path.
   void quad(const SDL_Vertex (&c)[4], const int* tri) {
     int q[4];
-    if (software_ && renderer_ && coversRectangle(c, tri, q) && uniformColour(c) && pictureAlongAxes(c, q)) {
-      SDL_Vertex ul = c[q[0]], lr = c[q[2]];
-      if (pixelSnap() && texture_ && onePixelATexel(ul, lr)) {
-        const float dx = roundHalfAway(ul.position.x) - ul.position.x;
-        const float dy = roundHalfAway(ul.position.y) - ul.position.y;
-        for (SDL_Vertex* v : {&ul, &lr})
-          v->position = {roundHalfAway(v->position.x + dx), roundHalfAway(v->position.y + dy)};
-      }
-      if (onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(lr)) {
-        copyRect(ul, lr);
-        last_[0] = -1;
-        ++counters().copies;
-        return;
-      }
-    }
-    // A picture the atlas keeps turned a quarter: SDL's rasteriser reads such
-    // a part one texel off along the turned side (a row of what lies beyond
-    // it shows, its last row is lost), so at one pixel a texel it is copied
-    // turned back instead.
-    if (software_ && renderer_ && texture_ && coversRectangle(c, tri, q) && uniformColour(c) &&
-        pictureAlongAxes(c, q, true)) {
-      SDL_Vertex ul = c[q[0]], ur = c[q[1]], lr = c[q[2]];
-      if (pixelSnap() && onePixelATexel(ul, lr, true)) {
-        const float dx = roundHalfAway(ul.position.x) - ul.position.x;
-        const float dy = roundHalfAway(ul.position.y) - ul.position.y;
-        for (SDL_Vertex* v : {&ul, &ur, &lr})
-          v->position = {roundHalfAway(v->position.x + dx), roundHalfAway(v->position.y + dy)};
-        if (onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(ur) && onWholePixelsAndTexels(lr)) {
-          copyTurned(ul, ur, lr);
+    if (software_ && renderer_ && coversRectangle(c, tri, q) && uniformColour(c)) {
+      const bool upright = pictureAlongAxes(c, q);
+      const bool turned = !upright && texture_ && pictureAlongAxes(c, q, true);
+      if (upright || turned) {
+        SDL_Vertex ul = c[q[0]], ur = c[q[1]], lr = c[q[2]];
+        const bool snapped = pixelSnap() && texture_ && onePixelATexel(ul, lr, turned);
+        if (snapped) {
+          const float dx = roundHalfAway(ul.position.x) - ul.position.x;
+          const float dy = roundHalfAway(ul.position.y) - ul.position.y;
+          for (SDL_Vertex* v : {&ul, &ur, &lr})
+            v->position = {roundHalfAway(v->position.x + dx), roundHalfAway(v->position.y + dy)};
+        }
+        const bool whole = onWholePixelsAndTexels(ul) && onWholePixelsAndTexels(lr);
+        if (whole && (upright || (snapped && onWholePixelsAndTexels(ur)))) {
+          if (upright) copyRect(ul, lr);
+          else copyTurned(ul, ur, lr);
           last_[0] = -1;
           ++counters().copies;
           return;

@@ -42,8 +42,7 @@ class FailStars : public PlayFixture, public ::testing::WithParamInterface<std::
  protected:
   void SetUp() override {
     PlayFixture::SetUp();
-    // The real heads-up display, not the recording stand-in.
-    std::filesystem::remove(content.path() / "templates/INTERFACE.json");
+    useRealDisplay();
     newWorld(firstSeed);
   }
   // Full stars on the display; -1 without the content pack's display.

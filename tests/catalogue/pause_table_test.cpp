@@ -101,8 +101,7 @@ class PauseTable : public PlayFixture, public ::testing::WithParamInterface<std:
     GTEST_SKIP() << "the whole-catalogue pause table runs in the Debug pass only";
 #endif
     PlayFixture::SetUp();
-    // The real heads-up display with its pause button, not the recording stand-in.
-    std::filesystem::remove(content.path() / "templates/INTERFACE.json");
+    useRealDisplay();  // with its pause button
     freshRun();
   }
 

@@ -52,10 +52,9 @@ const Rect* overlapping(const Band& band, const Rect& r) {
 
 class RunnerLanesClear : public PlayFixture, public ::testing::WithParamInterface<std::string> {
  protected:
-  // The real heads-up display, not the fixture's recording stand-in.
   void SetUp() override {
     PlayFixture::SetUp();
-    std::filesystem::remove(content.path() / "templates/INTERFACE.json");
+    useRealDisplay();
     newWorld(firstSeed);
   }
 

@@ -69,6 +69,8 @@ void PlayFixture::newWorld(uint32_t seed) {
   world().random().seed(seed);
 }
 
+void PlayFixture::useRealDisplay() { std::filesystem::remove(content.path() / "templates/INTERFACE.json"); }
+
 void PlayFixture::freshAccount() {
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove_all(entry.path());
   game::ACCOUNT::Reset();

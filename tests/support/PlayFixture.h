@@ -77,6 +77,9 @@ class PlayFixture : public ::testing::Test {
   void newWorld(uint32_t seed = 1);
   // Forgets every result: the save file goes and the account is read anew.
   void freshAccount();
+  // Worlds made after it show the content pack's heads-up display (its buttons,
+  // stars and clock) in place of the recording stand-in.
+  void useRealDisplay();
   engine::World& world() { return tw->world(); }
   engine::Input& input() { return world().service<engine::Input>(); }
   // The fixture's hands and waits go by the world clock, as a player's do; the
